@@ -1,0 +1,38 @@
+#pragma once
+// The trace: one JSON object a line, each with the virtual time "t" (seconds, three decimals) and "ev".
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Trace {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Opens FILE for writing; an empty path turns the trace off. Returns false if the file cannot be opened.
+    bool open(const std::string& path);
+    void close();
+    bool enabled() const { return file_ != nullptr || observer_ != nullptr; }
+
+    // The time stamped on later events, in seconds of virtual time.
+    void setTime(double seconds) { now_ = seconds; }
+    double time() const { return now_; }
+
+    // Writes {"t":…, "ev":ev, …fields}. Fields keep their insertion order.
+    void event(const char* ev, Json fields = Json::object());
+
+    // Tests watch events here instead of parsing a file.
+    void setObserver(std::function<void(const Json&)> observer) { observer_ = std::move(observer); }
+
+    ~Trace() { close(); }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::function<void(const Json&)> observer_;
+    double now_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+// Timelines from scene files: tracks of keyframes for one property of one node, and named animations
+// that are frame ranges.
+//
+// play(name, loop) runs that range at the file's frame rate, applying only the tracks that have a
+// keyframe inside the range, and holds the last frame at the end unless looping. pauseAt(frame) applies
+// every track at that frame (holding the last keyframe before it, the first if none is before) and
+// stops. Two timelines from one file may run on one node; each applies only its own range's tracks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace eng {
+
+struct TimelineData;  // parsed tracks and animations, shared by every timeline made from one file
+
+class Timeline : public Animator {
+public:
+    explicit Timeline(std::shared_ptr<const TimelineData> data);
+
+    // Binds the tracks to the nodes under ROOT (track paths are relative to it). Done by runOn().
+    void bind(Node& root);
+
+    // False (and nothing changes) if the file has no animation of that name.
+    bool play(const std::string& name, bool loop);
+    void pauseAt(int frame);
+    bool playing() const { return playing_; }
+    bool hasAnimation(const std::string& name) const;
+    double currentFrame() const { return frame_; }
+    int fps() const;
+
+    void update(double dt) override;
+    void stop() override { playing_ = false; }
+
+private:
+    void apply(double frame, int from, int to, bool onlyInRange);
+
+    std::shared_ptr<const TimelineData> data_;
+    std::vector<Node*> targets_;  // one per track, null if the node is missing
+    bool playing_ = false;
+    bool loop_ = false;
+    int from_ = 0, to_ = 0;
+    double frame_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,142 @@
+#pragma once
+// The engine object: every piece of engine state, reached through engine(). Tests make a fresh one.
+//
+// One tick every 1/30 s, in this order: deliver input events; deliver completions posted by worker
+// threads and by the renderer; run the scheduler (actions, timelines, timers) with dt = 1/30; advance a
+// running transition; render; flush the settings store if it changed.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Events.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/settings/Store.h"
+
+namespace eng {
+
+// Nodes with actions or animators; advanced every tick while running.
+class Scheduler {
+public:
+    void add(Node* node);
+    void remove(Node* node);
+    void update(double dt);
+    size_t size() const { return nodes_.size(); }
+
+private:
+    std::vector<Node*> nodes_;
+    bool updating_ = false;
+    bool holes_ = false;
+};
+
+class Engine {
+public:
+    static constexpr double kTick = 1.0 / 30.0;
+    static constexpr double kFadeSeconds = 0.5;
+
+    Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Platform> platform);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Trace trace;
+    Log log{trace};
+    Files files;
+    Store settings{trace, log};
+    Scheduler scheduler;
+    EventDispatcher events;
+
+    Renderer& renderer() { return *renderer_; }
+    Audio& audio() { return audio_; }
+    TextureCache& textures() { return textures_; }
+    Platform& platform() { return *platform_; }
+    Size designSize() const { return renderer_->designSize(); }
+
+    // --- scenes -------------------------------------------------------------------------------
+    // The first scene, directly: its entering and entering-finished handlers run at once.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // A 0.5 s fade through black: the new scene enters when the fade starts, its entering-finished
+    // handlers run when it ends, the old one is destroyed then. Dispatch is off meanwhile.
+    void replaceScene(std::unique_ptr<Scene> scene);
+    Scene* runningScene() const;
+    // Both scenes while a fade runs, else the running one.
+    std::vector<Scene*> scenesOnStage() const;
+    bool inTransition() const;
+
+    // --- loop ---------------------------------------------------------------------------------
+    void tick();
+    uint64_t frame() const { return frame_; }
+    double time() const { return static_cast<double>(frame_) / 30.0; }
+    // Background: ticks only advance the clock. Foreground: ticks run again.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
+    // Input, delivered at the start of the next tick.
+    void queueTouch(TouchPhase phase, int id, Vec2 designPoint);
+    void queueKey(Key key, bool pressed);
+    // Runs FN on the main loop at the next tick. Safe from any thread.
+    void post(std::function<void()> fn);
+    size_t pendingPosts() const;
+
+    // --- services -----------------------------------------------------------------------------
+    // Hands http, https and market addresses to the platform (traced as open_url); anything else is
+    // logged and dropped. Returns whether it was handed on.
+    bool openUrl(const std::string& url);
+    // Renders the next frame into FILE in the writable folder; DONE(ok, full path) runs a tick later.
+    void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
+    // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
+    bool snapshot(const std::string& path, std::string* error);
+    // Flushes the settings, traces exit and ends the main loop with CODE.
+    void quit(int code);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+
+    // Destroys NODE at the end of the tick (see Node::removeFromParent).
+    void retire(std::unique_ptr<Node> node);
+
+private:
+    struct Transition;
+    struct InputEvent;
+    void deliverInput();
+    void deliverPosts();
+    void advanceTransition(double dt);
+    void render();
+    void finishCaptures();
+    void enterScene(Scene& scene);
+
+    std::unique_ptr<Renderer> renderer_;
+    Audio audio_;
+    TextureCache textures_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Transition> transition_;
+    std::vector<InputEvent> input_;
+    mutable std::mutex postMutex_;
+    std::deque<std::function<void()>> posts_;
+    struct Capture {
+        std::string file;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Capture> captures_;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    uint64_t frame_ = 0;
+    bool paused_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
+
+// The current engine. Exactly one exists at a time; using this without one is a programming error.
+Engine& engine();
+bool hasEngine();
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+// What the host system does for the engine: desktop starts the system's opener, headless records.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Hands an already checked http, https or market address to the system.
+    virtual void openUrl(const std::string& url) = 0;
+};
+
+}  // namespace eng

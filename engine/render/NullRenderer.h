@@ -1,0 +1,32 @@
+#pragma once
+// A renderer that draws nothing: pictures get their real sizes (read from the PNG or JPEG header) and no
+// pixels. Used by tests and by headless runs that take no snapshot.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class NullRenderer : public Renderer {
+public:
+    std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override;
+    std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
+    void beginFrame(Color) override {}
+    void drawTriangles(const Texture*, const Vertex*, int count) override { triangles_ += count / 3; }
+    void endFrame() override { ++frames_; }
+    bool savePng(const std::string&, std::string* error) override;
+    bool wantsFrame() const override { return false; }
+
+    int frames() const { return frames_; }
+    long triangles() const { return triangles_; }
+
+private:
+    int frames_ = 0;
+    long triangles_ = 0;
+};
+
+// Width and height from a PNG or JPEG file's header; false if it is neither or is cut short.
+bool readImageSize(const std::string& bytes, int* width, int* height);
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+// Headless: no window, no audio device, a virtual clock (frame n at n/30 s). Pixels are drawn by SDL's
+// software renderer onto an offscreen 960 x 640 surface, only for frames a snapshot or capture needs.
+#include <memory>
+
+#include "engine/audio/headless/RecordingAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/system/RecordingPlatform.h"
+
+namespace eng {
+
+struct HeadlessEngine {
+    std::unique_ptr<Engine> engine;
+    RecordingAudio* audio = nullptr;        // owned by the engine
+    RecordingPlatform* platform = nullptr;  // owned by the engine
+};
+
+// PIXEL_WIDTH x PIXEL_HEIGHT is the offscreen surface (the design area stretched onto it).
+HeadlessEngine makeHeadlessEngine(int pixelWidth = 960, int pixelHeight = 640);
+
+}  // namespace eng

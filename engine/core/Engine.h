@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,18 @@ public:
     Store settings{trace, log};
     Scheduler scheduler;
     EventDispatcher events;
+    // Values fixed when the app is built (addresses, identifiers); a run may override them.
+    std::map<std::string, std::string> buildSettings;
+    std::string buildSetting(const std::string& name) const;
+
+    // The view the app asks for before its first frame.
+    struct View {
+        std::string name;
+        Size design{960, 640};
+        bool showStats = false;
+        double frameInterval = 1.0 / 30.0;  // real-time pacing of a window; the tick stays 1/30 s
+    };
+    View view;
 
     Renderer& renderer() { return *renderer_; }
     Audio& audio() { return audio_; }

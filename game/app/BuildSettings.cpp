@@ -1,0 +1,37 @@
+#include "app/BuildSettings.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+
+namespace build {
+
+namespace {
+// The values a build ships with; CMake may replace them (see game/CMakeLists.txt).
+const std::vector<std::pair<std::string, std::string>>& defaults() {
+    static const std::vector<std::pair<std::string, std::string>> values = {
+        {kBannerFeedUrl, PUPPY_BANNER_FEED_URL},   {kMoreAppsFeedUrl, PUPPY_MORE_APPS_FEED_URL},
+        {kPrivacyUrl, PUPPY_PRIVACY_URL},          {kStorePackage, PUPPY_STORE_PACKAGE},
+        {kActivityClass, PUPPY_ACTIVITY_CLASS},
+    };
+    return values;
+}
+}  // namespace
+
+const std::vector<std::string>& names() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> v;
+        for (auto& [name, value] : defaults()) v.push_back(name);
+        return v;
+    }();
+    return list;
+}
+
+void applyDefaults() {
+    auto& settings = eng::engine().buildSettings;
+    for (auto& [name, value] : defaults()) settings.emplace(name, value);
+}
+
+std::string get(const char* name) { return eng::engine().buildSetting(name); }
+
+}  // namespace build

@@ -1,6 +1,7 @@
 #pragma once
 // The order in which a tree is drawn: children below local z 0 before their parent, the rest after,
-// then a stable sort by global z. Touch dispatch asks scene-graph listeners in the reverse order.
+// then a stable sort by global z (a node's global z covers its subtree unless a descendant sets its
+// own). Touch dispatch asks scene-graph listeners in the reverse order.
 #include <vector>
 
 #include "engine/base/Math.h"

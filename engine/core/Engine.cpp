@@ -1,1 +1,305 @@
-// placeholder until implemented
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Action.h"
+#include "engine/core/DrawList.h"
+#include "engine/core/Sprite.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+
+const char* const kUrlSchemes[] = {"http", "https", "market"};
+
+std::string schemeOf(const std::string& url) {
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = url.substr(0, colon);
+    for (char& ch : scheme) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '+' && ch != '-' && ch != '.') return {};
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return scheme;
+}
+}  // namespace
+
+// --- scheduler ------------------------------------------------------------------------------------
+
+void Scheduler::add(Node* node) { nodes_.push_back(node); }
+
+void Scheduler::remove(Node* node) {
+    auto it = std::find(nodes_.begin(), nodes_.end(), node);
+    if (it == nodes_.end()) return;
+    if (updating_) {
+        *it = nullptr;
+        holes_ = true;
+    } else {
+        nodes_.erase(it);
+    }
+}
+
+void Scheduler::update(double dt) {
+    updating_ = true;
+    // Nodes registered during this update are first stepped at the next tick.
+    const size_t count = nodes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Node* node = nodes_[i];
+        if (node && node->isRunning()) node->stepActions(dt);
+    }
+    updating_ = false;
+    if (holes_) std::erase(nodes_, nullptr);
+    holes_ = false;
+}
+
+// --- engine ---------------------------------------------------------------------------------------
+
+struct Engine::Transition {
+    std::unique_ptr<Scene> outgoing;
+    double elapsed = 0;
+    uint64_t startFrame = 0;
+};
+
+struct Engine::InputEvent {
+    bool isKey = false;
+    TouchPhase phase = TouchPhase::Began;
+    int id = 0;
+    Vec2 point;
+    Key key = Key::Other;
+    bool pressed = false;
+};
+
+Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio,
+               std::unique_ptr<Platform> platform)
+    : renderer_(std::move(renderer)),
+      audio_(files, trace, log, std::move(audio)),
+      textures_(files, *renderer_, log),
+      platform_(std::move(platform)) {
+    if (g_engine) {
+        std::fprintf(stderr, "eng::Engine: only one engine may exist at a time; destroy the old one first\n");
+        std::abort();
+    }
+    g_engine = this;
+}
+
+Engine::~Engine() {
+    // Nodes reach the engine while they are destroyed, so they go while it is still whole.
+    transition_.reset();
+    running_.reset();
+    graveyard_.clear();
+    settings.flush();
+    g_engine = nullptr;
+}
+
+std::string Engine::buildSetting(const std::string& name) const {
+    auto it = buildSettings.find(name);
+    return it == buildSettings.end() ? std::string() : it->second;
+}
+
+Engine& engine() {
+    if (!g_engine) {
+        std::fprintf(stderr, "eng::engine(): no engine exists; create an eng::Engine first\n");
+        std::abort();
+    }
+    return *g_engine;
+}
+
+bool hasEngine() { return g_engine != nullptr; }
+
+// --- scenes ---------------------------------------------------------------------------------------
+
+void Engine::enterScene(Scene& scene) {
+    trace.event("scene", {{"name", scene.screenName()}});
+    scene.setRunningRecursive(true);
+}
+
+void Engine::runWithScene(std::unique_ptr<Scene> scene) {
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    running_ = std::move(scene);
+    enterScene(*running_);
+    running_->setTransitionFinishedRecursive();
+}
+
+void Engine::replaceScene(std::unique_ptr<Scene> scene) {
+    if (!running_) {
+        runWithScene(std::move(scene));
+        return;
+    }
+    if (transition_) advanceTransition(kFadeSeconds);
+    transition_ = std::make_unique<Transition>();
+    transition_->outgoing = std::move(running_);
+    transition_->startFrame = frame_;
+    running_ = std::move(scene);
+    events.setEnabled(false);
+    enterScene(*running_);
+}
+
+Scene* Engine::runningScene() const { return running_.get(); }
+
+std::vector<Scene*> Engine::scenesOnStage() const {
+    std::vector<Scene*> out;
+    if (transition_) out.push_back(transition_->outgoing.get());
+    if (running_) out.push_back(running_.get());
+    return out;
+}
+
+bool Engine::inTransition() const { return transition_ != nullptr; }
+
+void Engine::advanceTransition(double dt) {
+    if (!transition_) return;
+    // A fade started during this tick begins counting at the next one.
+    if (dt < kFadeSeconds && transition_->startFrame == frame_) return;
+    transition_->elapsed += dt;
+    if (transition_->elapsed < kFadeSeconds - kTimeEpsilon) return;
+    std::unique_ptr<Scene> old = std::move(transition_->outgoing);
+    transition_.reset();
+    old->setRunningRecursive(false);
+    retire(std::move(old));
+    events.setEnabled(true);
+    running_->setTransitionFinishedRecursive();
+}
+
+// --- loop -----------------------------------------------------------------------------------------
+
+void Engine::tick() {
+    ++frame_;
+    trace.setTime(time());
+    if (paused_) return;
+    deliverInput();
+    deliverPosts();
+    scheduler.update(kTick);
+    advanceTransition(kTick);
+    render();
+    if (settings.dirty()) settings.flush();
+    graveyard_.clear();
+}
+
+void Engine::queueTouch(TouchPhase phase, int id, Vec2 designPoint) {
+    InputEvent e;
+    e.phase = phase;
+    e.id = id;
+    e.point = designPoint;
+    input_.push_back(e);
+}
+
+void Engine::queueKey(Key key, bool pressed) {
+    InputEvent e;
+    e.isKey = true;
+    e.key = key;
+    e.pressed = pressed;
+    input_.push_back(e);
+}
+
+void Engine::deliverInput() {
+    std::vector<InputEvent> batch;
+    batch.swap(input_);
+    for (auto& e : batch) {
+        // A scene switch during this batch drops what follows, as the switch turns dispatch off.
+        if (!running_ || !events.enabled()) continue;
+        if (e.isKey)
+            events.dispatchKey(running_.get(), e.key, e.pressed);
+        else
+            events.dispatchTouch(running_.get(), e.phase, e.id, e.point);
+    }
+}
+
+void Engine::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posts_.push_back(std::move(fn));
+}
+
+size_t Engine::pendingPosts() const {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    return posts_.size();
+}
+
+void Engine::deliverPosts() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        batch.swap(posts_);
+    }
+    for (auto& fn : batch) fn();
+}
+
+void Engine::render() {
+    if (!renderer_->wantsFrame() && captures_.empty()) return;
+    std::vector<DrawItem> items;
+    for (Scene* scene : scenesOnStage()) collectDrawList(*scene, items);
+    renderer_->beginFrame(Color{0, 0, 0, 255});
+    drawList(*renderer_, items);
+    if (transition_) {
+        // Through black: the old scene darkens for the first half, the new one brightens in the second.
+        double half = kFadeSeconds / 2;
+        double e = std::min(transition_->elapsed, kFadeSeconds);
+        double cover = e < half ? e / half : (kFadeSeconds - e) / half;
+        Size s = designSize();
+        drawQuad(*renderer_, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
+                 float(cover));
+    }
+    renderer_->endFrame();
+    finishCaptures();
+}
+
+void Engine::finishCaptures() {
+    for (auto& capture : captures_) {
+        std::string path = files.writablePath(capture.file);
+        std::string error;
+        bool ok = renderer_->savePng(path, &error);
+        if (!ok) log.debug("Capture", error);
+        post([this, file = capture.file, path, ok, done = std::move(capture.done)] {
+            trace.event("capture", {{"file", file}, {"ok", ok}});
+            if (done) done(ok, path);
+        });
+    }
+    captures_.clear();
+}
+
+// --- services -------------------------------------------------------------------------------------
+
+bool Engine::openUrl(const std::string& url) {
+    std::string scheme = schemeOf(url);
+    bool allowed = std::find(std::begin(kUrlSchemes), std::end(kUrlSchemes), scheme) != std::end(kUrlSchemes);
+    if (allowed && scheme != "market") allowed = url.compare(scheme.size(), 3, "://") == 0;
+    if (!allowed) {
+        log.debug("OpenUrl", "refused to open an address that is not http, https or market: " + url);
+        return false;
+    }
+    trace.event("open_url", {{"url", url}});
+    platform_->openUrl(url);
+    return true;
+}
+
+void Engine::captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done) {
+    captures_.push_back({fileName, std::move(done)});
+    renderer_->requestFrame();
+}
+
+bool Engine::snapshot(const std::string& path, std::string* error) {
+    renderer_->requestFrame();
+    std::vector<Capture> waiting;
+    waiting.swap(captures_);
+    render();
+    captures_.swap(waiting);
+    return renderer_->savePng(path, error);
+}
+
+void Engine::quit(int code) {
+    settings.flush();
+    trace.event("exit", {{"code", code}});
+    quit_ = true;
+    exitCode_ = code;
+}
+
+void Engine::retire(std::unique_ptr<Node> node) {
+    if (node) graveyard_.push_back(std::move(node));
+}
+
+}  // namespace eng

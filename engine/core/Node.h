@@ -139,7 +139,10 @@ public:
     void sortChildren();
 
 private:
+    friend class Engine;  // starts and ends scenes
     void attach(std::unique_ptr<Node> child, int z);
+    std::unique_ptr<Node> detach(Node* child);
+    void setTransitionFinishedRecursive();
     void registerWithScheduler();
     void setRunningRecursive(bool running);
 

@@ -1,1 +1,24 @@
-// placeholder until implemented
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    auto path = files_.resolve(name);
+    std::string error;
+    std::shared_ptr<Texture> texture;
+    if (!path)
+        error = "missing picture: " + name;
+    else
+        texture = renderer_.loadTexture(*path, &error);
+    if (!texture) {
+        if (reported_.insert(name).second) log_.debug("Textures", error);
+        return nullptr;
+    }
+    cache_.emplace(name, texture);
+    return texture;
+}
+
+void TextureCache::removeAll() { cache_.clear(); }
+
+}  // namespace eng

@@ -69,8 +69,9 @@ public:
     // Called when a node is destroyed.
     void removeForNode(const Node* node);
 
-    // Off while a scene transition runs: events are dropped.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Off while a scene transition runs: events are dropped. Turning it off also forgets the finger
+    // that is down, since its lift may be dropped; the next touch-down after that is delivered.
+    void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
 
     // Delivers one touch event at a design point to the running scene ROOT's listeners.

@@ -1,0 +1,41 @@
+"""Where generated assets go. Every screen module writes through one Context, which keeps the list
+of what was made so that the build (and the test comparing it with assets/) knows every output."""
+from pathlib import Path
+
+import particles
+import scenefile
+import svg
+
+
+class Context:
+    def __init__(self, out, art):
+        self.out = Path(out)  # the asset root being written
+        self.art = Path(art)  # the folder of SVG sources
+        self.outputs = []  # asset names written, relative to out
+        self.sources = []  # SVG sources written, relative to art
+
+    def output(self, name):
+        """The path to write asset NAME to (a name relative to the asset root); each name once."""
+        if name in self.outputs:
+            raise ValueError(f"{name} is generated twice")
+        self.outputs.append(name)
+        path = self.out / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        return path
+
+    def picture(self, name, svg_text, width=None, height=None):
+        """Writes the SVG source of picture NAME (a .png asset name) and rasterises it."""
+        source = Path(name).with_suffix(".svg").as_posix()
+        if source in self.sources:
+            raise ValueError(f"{source} is drawn twice")
+        self.sources.append(source)
+        svg_file = self.art / source
+        svg_file.parent.mkdir(parents=True, exist_ok=True)
+        svg_file.write_text(svg_text, encoding="utf-8")
+        svg.rasterise(svg_file, self.output(name), width, height)
+
+    def scene(self, name, root, timeline=None):
+        self.output(name).write_text(scenefile.dumps(root, timeline), encoding="utf-8")
+
+    def particles(self, name, **settings):
+        self.output(name).write_text(particles.dumps(**settings), encoding="utf-8")

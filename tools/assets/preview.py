@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Renders a scene file as the game would show it at one frame of its timeline, for looking at art.
+
+    python3 tools/assets/preview.py SCENE.csb FRAME OUT.png [--assets DIR]
+
+The pose is the timeline's pauseAt(FRAME): every track applied, holding its first key before it
+starts and its last key after it ends. Sprites are composed into one SVG and rasterised.
+"""
+import argparse
+import base64
+import json
+import math
+import struct
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import svg  # noqa: E402
+
+SEARCH_PATHS = ["", "Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"]
+DESIGN = (960, 640)
+
+
+def resolve(assets, name):
+    """The file an asset name stands for, through the game's search paths; None if there is none."""
+    for folder in SEARCH_PATHS:
+        path = Path(assets) / folder / name
+        if path.is_file():
+            return path
+    return None
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
+def _ease(kind, t):
+    if kind == "in":
+        return t * t
+    if kind == "out":
+        return t * (2 - t)
+    if kind == "inout":
+        return 2 * t * t if t < 0.5 else 1 - 2 * (1 - t) ** 2
+    return t
+
+
+def _mix(a, b, t):
+    if isinstance(a, list):
+        return [x + (y - x) * t for x, y in zip(a, b)]
+    return a + (b - a) * t
+
+
+def value_at(keys, frame):
+    """A track's value at FRAME, as pauseAt applies it."""
+    if frame <= keys[0]["frame"]:
+        return keys[0]["value"]
+    for before, after in zip(keys, keys[1:]):
+        if before["frame"] <= frame < after["frame"]:
+            ease = after.get("ease", "linear")
+            if ease == "step" or not isinstance(before["value"], (int, float, list)) or \
+                    isinstance(before["value"], bool):
+                return before["value"]
+            t = (frame - before["frame"]) / (after["frame"] - before["frame"])
+            return _mix(before["value"], after["value"], _ease(ease, t))
+    return keys[-1]["value"]
+
+
+def pose(doc, frame):
+    """Applies every track of DOC's timeline at FRAME to its node tree."""
+    fields = {"position": "pos", "scale": "scale", "rotation": "rotation", "opacity": "opacity",
+              "color": "color", "visible": "visible", "image": "image"}
+    for track in doc.get("timeline", {}).get("tracks", []):
+        node = doc["root"]
+        for name in filter(None, track["node"].split("/")):
+            node = next((c for c in node.get("children", []) if c.get("name") == name), None)
+            if node is None:
+                break
+        if node is not None:
+            node[fields[track["property"]]] = value_at(track["keys"], frame)
+
+
+def _matrix(node, size):
+    sx, sy = (node.get("scale", 1),) * 2 if not isinstance(node.get("scale", 1), list) else node["scale"]
+    radians = -math.radians(node.get("rotation", 0))
+    cs, sn = math.cos(radians), math.sin(radians)
+    a, b, c, d = cs * sx, sn * sx, -sn * sy, cs * sy
+    default_anchor = [0.5, 0.5] if node.get("type") in ("Sprite", "ProgressBar") else [0, 0]
+    ax, ay = node.get("anchor", default_anchor)
+    ax, ay = ax * size[0], ay * size[1]
+    px, py = node.get("pos", [0, 0])
+    return (a, b, c, d, px - (a * ax + c * ay), py - (b * ax + d * ay))
+
+
+def _times(m, n):
+    a, b, c, d, e, f = m
+    a2, b2, c2, d2, e2, f2 = n
+    return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2, a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+
+
+def draw(node, parent, alpha, assets, out):
+    """Appends NODE and its descendants, in drawing order, as SVG images to OUT."""
+    if not node.get("visible", True):
+        return
+    path = resolve(assets, node["image"]) if node.get("image") else None
+    size = png_size(path) if path else node.get("size", [0, 0])
+    world = _times(parent, _matrix(node, size))
+    alpha *= node.get("opacity", 255) / 255
+    children = sorted(node.get("children", []), key=lambda c: c.get("z", 0))  # stable: array order kept
+    for child in children:
+        if child.get("z", 0) < 0:
+            draw(child, world, alpha, assets, out)
+    if path:
+        w, h = size
+        picture = (1, 0, 0, -1, 0, h)  # picture rows run down, node space runs up
+        if node.get("flipX"):
+            picture = _times(picture, (-1, 0, 0, 1, w, 0))
+        m = _times((1, 0, 0, -1, 0, DESIGN[1]), _times(world, picture))
+        # Embedded, since the renderer only reads files beside the SVG it draws.
+        data = base64.b64encode(path.read_bytes()).decode("ascii")
+        out.append(f'<image href="data:image/png;base64,{data}" width="{w}" height="{h}" opacity="{svg.num(alpha)}" '
+                   f'transform="matrix({" ".join(f"{v:.4f}" for v in m)})"/>')
+    for child in children:
+        if child.get("z", 0) >= 0:
+            draw(child, world, alpha, assets, out)
+
+
+def render(scene_file, frame, png_file, assets):
+    doc = json.loads(Path(scene_file).read_text(encoding="utf-8"))
+    pose(doc, frame)
+    images = []
+    draw(doc["root"], (1, 0, 0, 1, 0, 0), 1.0, assets, images)
+    svg_file = Path(png_file).with_suffix(".svg")
+    svg_file.write_text(svg.document(*DESIGN, [svg.rect(0, 0, *DESIGN, fill="#000000"), *images]), encoding="utf-8")
+    svg.rasterise(svg_file, png_file)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("scene", type=Path)
+    parser.add_argument("frame", type=float)
+    parser.add_argument("out", type=Path)
+    parser.add_argument("--assets", type=Path, default=HERE.parent.parent / "assets")
+    args = parser.parse_args()
+    render(args.scene, args.frame, args.out, args.assets)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,1 @@
+"""One module per screen (plus shared.py for what every screen uses); each has build(ctx)."""

@@ -1,0 +1,103 @@
+"""Synthesising the game's sounds: effects with sox, spoken lines with espeak-ng, tunes note by note.
+
+Every sound goes the same way out: mono 44.1 kHz, normalised to a peak of -1 dBFS, encoded by lame at
+fixed settings. sox runs with -R (repeatable random numbers, for noise and plucked strings) and -D (no
+dither), so the same recipe gives the same bytes on the same machine.
+"""
+import subprocess
+import tempfile
+from pathlib import Path
+
+RATE = 44100
+PEAK_DB = -1
+# Constant bit rate, mono, fixed quality; the encoder's info tag only holds the length and the encoder
+# version, nothing that changes between runs.
+LAME_FLAGS = ["--quiet", "--noreplaygain", "-q", "2", "-b", "96", "-m", "m"]
+# Intermediate files are 32-bit float so that mixing never clips before the final normalisation.
+_RAW = ["-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
+
+_NOTE_STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def frequency(note):
+    """Hertz of a note name such as "A4", "C#5" or "Bb3" (equal temperament, A4 = 440 Hz)."""
+    step = _NOTE_STEPS[note[0]]
+    rest = note[1:]
+    if rest[0] in "#b":
+        step += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    return 440.0 * 2 ** ((step + 12 * (int(rest) - 4)) / 12)
+
+
+def _sox(*args):
+    subprocess.run(["sox", "-R", "-D", *map(str, args)], check=True)
+
+
+def encode(wav, mp3):
+    """Normalises WAV to the common peak and encodes it to MP3."""
+    Path(mp3).parent.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        final = Path(tmp) / "final.wav"
+        _sox(wav, "-r", RATE, "-c", 1, "-b", 16, final, "gain", "-n", PEAK_DB)
+        subprocess.run(["lame", *LAME_FLAGS, str(final), str(mp3)], check=True)
+
+
+def effect(mp3, seconds, *chain):
+    """An effect: sox's synth for SECONDS followed by the effects CHAIN (sox arguments)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = Path(tmp) / "effect.wav"
+        _sox("-n", *_RAW, wav, "synth", seconds, *chain)
+        encode(wav, mp3)
+
+
+def speech(mp3, text, voice="en+f3", words_per_minute=130, pitch=60):
+    """A spoken line in a friendly voice, a little slower than normal speech."""
+    with tempfile.TemporaryDirectory() as tmp:
+        spoken = Path(tmp) / "spoken.wav"
+        subprocess.run(["espeak-ng", "-v", voice, "-s", str(words_per_minute), "-p", str(pitch),
+                        "-w", str(spoken), text], check=True)
+        # A short lead-in and tail of silence, so that no decoder clips the first or last sound.
+        padded = Path(tmp) / "padded.wav"
+        _sox(spoken, *_RAW, padded, "pad", 0.05, 0.1)
+        encode(padded, mp3)
+
+
+class Instrument:
+    """How one note sounds: a sox synth waveform, its attack and release in seconds, a gain in dB."""
+
+    def __init__(self, wave, attack=0.005, release=0.1, gain=0, extra=()):
+        self.wave, self.attack, self.release, self.gain, self.extra = wave, attack, release, gain, list(extra)
+
+    def render(self, wav, seconds, notes):
+        """NOTES sounding together for SECONDS (no notes: silence)."""
+        if not notes:
+            _sox("-n", *_RAW, wav, "trim", 0, seconds)
+            return
+        # sox's synth makes one tone per channel; the notes of a chord are mixed down to one.
+        tones = [arg for note in notes for arg in (self.wave, f"{frequency(note):.3f}")]
+        _sox("-r", RATE, "-c", len(notes), "-n", *_RAW, wav, "synth", seconds, *tones, "gain", self.gain,
+             *self.extra, "fade", "q", self.attack, seconds, min(self.release, seconds))
+
+
+def tune(mp3, beat_seconds, parts):
+    """A tune of PARTS mixed together: each part is (instrument, [(notes, beats), ...]) where notes is
+    a note name, a list of names (a chord) or None (a rest). Every part must last as long as the others,
+    so the tune loops without a jump."""
+    lengths = {round(sum(beats for _, beats in notes) * beat_seconds, 6) for _, notes in parts}
+    if len(lengths) != 1:
+        raise ValueError(f"the parts of a tune must be equally long, got {sorted(lengths)} s")
+    with tempfile.TemporaryDirectory() as tmp:
+        tracks = []
+        for index, (instrument, notes) in enumerate(parts):
+            pieces = []
+            for n, (pitch, beats) in enumerate(notes):
+                piece = Path(tmp) / f"part{index}-{n:04d}.wav"
+                chord = [] if pitch is None else [pitch] if isinstance(pitch, str) else list(pitch)
+                instrument.render(piece, beats * beat_seconds, chord)
+                pieces.append(piece)
+            track = Path(tmp) / f"part{index}.wav"
+            _sox(*pieces, track)
+            tracks.append(track)
+        mixed = Path(tmp) / "mixed.wav"
+        _sox("-m", *tracks, mixed)
+        encode(mixed, mp3)

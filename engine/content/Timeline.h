@@ -8,7 +8,6 @@
 // stops. Two timelines from one file may run on one node; each applies only its own range's tracks.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Node.h"
 
@@ -20,7 +19,9 @@ class Timeline : public Animator {
 public:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
 
-    // Binds the tracks to the nodes under ROOT (track paths are relative to it). Done by runOn().
+    // Binds the tracks to the nodes under ROOT (track paths are relative to it), logging each track whose
+    // node is missing. Done by runOn(); ROOT must own this timeline. Paths are looked up whenever a
+    // track is applied, so a node removed meanwhile is skipped, never reached through a stale pointer.
     void bind(Node& root);
 
     // False (and nothing changes) if the file has no animation of that name.
@@ -38,7 +39,7 @@ private:
     void apply(double frame, int from, int to, bool onlyInRange);
 
     std::shared_ptr<const TimelineData> data_;
-    std::vector<Node*> targets_;  // one per track, null if the node is missing
+    Node* root_ = nullptr;  // the node this timeline is bound to, which owns it
     bool playing_ = false;
     bool loop_ = false;
     int from_ = 0, to_ = 0;

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/content/Particles.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/ProgressBar.h"
+#include "engine/core/Sprite.h"
+#include "tests/support/EngineTest.h"
+
+using eng::Node;
+using eng::Sprite;
+using eng::Vec2;
+
+namespace {
+
+class SceneFileTest : public eng::test::EngineTest {
+protected:
+    SceneFileTest() { engine->files.addSearchPath(PUPPY_TEST_DATA "/content"); }
+
+    // Writes a scene file into the test's own folder; returns its absolute name.
+    std::string write(const std::string& name, const std::string& content) {
+        std::string path = engine->files.writablePath(name);
+        std::ofstream(path) << content;
+        return path;
+    }
+};
+
+void expectVec(Vec2 v, float x, float y) {
+    EXPECT_NEAR(v.x, x, 1e-4);
+    EXPECT_NEAR(v.y, y, 1e-4);
+}
+
+TEST_F(SceneFileTest, BuildsTheTreeWithEveryField) {
+    auto loaded = eng::loadNode("tree.csb");
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto root = loaded.take();
+    EXPECT_EQ(root->name(), "root");
+    EXPECT_EQ(root->contentSize(), (eng::Size{960, 640}));
+    expectVec(root->anchor(), 0, 0);
+
+    // Drawn in order of z, then of the array.
+    ASSERT_EQ(root->children().size(), 3u);
+    EXPECT_EQ(root->children()[0]->name(), "front");
+    EXPECT_EQ(root->children()[1]->name(), "group");
+    EXPECT_EQ(root->children()[2]->name(), "back");
+
+    auto* back = dynamic_cast<Sprite*>(root->child("back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->imageName(), "box.png");
+    EXPECT_EQ(back->contentSize(), (eng::Size{40, 20}));
+    expectVec(back->anchor(), 0.5f, 0.5f);
+    expectVec(back->position(), 10, 20);
+    EXPECT_EQ(back->localZ(), 2);
+    EXPECT_EQ(back->opacity(), 128);
+    EXPECT_EQ(back->color().g, 128);
+    EXPECT_EQ(back->color().b, 0);
+
+    Node* group = root->child("group");
+    ASSERT_NE(group, nullptr);
+    expectVec(group->anchor(), 0.5f, 0);
+    EXPECT_EQ(group->contentSize(), (eng::Size{30, 40}));
+    EXPECT_FLOAT_EQ(group->scaleX(), 2);
+    EXPECT_FLOAT_EQ(group->scaleY(), 2);
+    EXPECT_FLOAT_EQ(group->rotation(), 45);
+
+    auto* bar = dynamic_cast<eng::ProgressBar*>(group->child("bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->scaleY(), 0.5f);
+    auto* sparks = dynamic_cast<eng::ParticleSystem*>(group->child("sparks"));
+    ASSERT_NE(sparks, nullptr);
+    expectVec(sparks->position(), 1, 2);
+}
+
+TEST_F(SceneFileTest, MissingPictureGivesAnEmptySpriteAndALogLine) {
+    auto loaded = eng::loadNode("tree.csb");
+    ASSERT_TRUE(loaded) << loaded.error();
+    auto* front = dynamic_cast<Sprite*>(loaded.value()->child("front"));
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->contentSize(), (eng::Size{0, 0}));
+    EXPECT_FALSE(front->visible());
+    bool logged = false;
+    for (auto& e : trace.of("log"))
+        logged = logged || e["text"].get<std::string>().find("nope.png") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(SceneFileTest, EachLoadBuildsAFreshTree) {
+    auto first = eng::loadNode("tree.csb").take();
+    first->child("back")->setPosition(500, 500);
+    first->removeAllChildren();
+    auto second = eng::loadNode("tree.csb").take();
+    ASSERT_NE(second->child("back"), nullptr);
+    expectVec(second->child("back")->position(), 10, 20);
+}
+
+TEST_F(SceneFileTest, ChangedFileIsReadAgain) {
+    const std::string head = R"({"format":"puppy-scene","version":1,"root":{"name":")";
+    std::string file = write("changing.csb", head + "one\"}}");
+    EXPECT_EQ(eng::loadNode(file).value()->name(), "one");
+    write("changing.csb", head + "second\"}}");
+    EXPECT_EQ(eng::loadNode(file).value()->name(), "second");
+}
+
+TEST_F(SceneFileTest, LoadErrorsNameTheFileAndTheFault) {
+    struct Case {
+        std::string content;
+        const char* expected;  // part of the message
+    };
+    const std::string head = R"({"format":"puppy-scene","version":1,)";
+    const std::string track = head + R"("root":{},"timeline":{"tracks":[{"node":"","property":)";
+    const Case cases[] = {
+        {"{ \"format\": ", "bad JSON"},
+        {R"({"format":"other","version":1,"root":{}})", "puppy-scene"},
+        {R"({"format":"puppy-scene","version":2,"root":{}})", "version"},
+        {head + R"("fps":60})", "missing \"root\""},
+        {head + R"("root":{},"extra":1})", "unknown field \"extra\""},
+        {head + R"("root":{"children":[{"name":"dog","posx":[1,2]}]}})", "node \"root/dog\": unknown field \"posx\""},
+        {head + R"("root":{"children":[{"type":"Label"}]}})", "node \"root/#0\", \"type\": unknown type \"Label\""},
+        {head + R"("root":{"image":"a.png"}})", "unknown field \"image\""},
+        {head + R"("root":{"type":"Particle"}})", "needs \"file\""},
+        {head + R"("root":{"pos":[1]}})", "\"pos\": expected an array of 2"},
+        {head + R"("root":{"opacity":300}})", "\"opacity\": expected 0..255"},
+        {track + R"("skew","keys":[{"frame":0,"value":1}]}]}})", "unknown property \"skew\""},
+        {track + R"("rotation","keys":[{"frame":5,"value":1},{"frame":5,"value":2}]}]}})", "strictly increasing"},
+        {track + R"("rotation","keys":[{"frame":0,"value":1,"ease":"bounce"}]}]}})", "unknown ease \"bounce\""},
+        {track + R"("visible","keys":[{"frame":0,"value":1}]}]}})", "expected true or false"},
+        {head + R"("root":{},"timeline":{"animations":[{"name":"a","from":5,"to":2}]}})", "\"to\""},
+        {head + R"("root":{},"timeline":{"fps":30}})", "unknown field \"fps\""},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string name = "bad" + std::to_string(i++) + ".csb";
+        std::string file = write(name, c.content);
+        auto result = eng::loadNode(file);
+        ASSERT_FALSE(result) << c.content;
+        EXPECT_NE(result.error().find(name), std::string::npos) << result.error();
+        EXPECT_NE(result.error().find(c.expected), std::string::npos) << result.error();
+        EXPECT_FALSE(eng::loadTimeline(file)) << c.content;
+    }
+}
+
+TEST_F(SceneFileTest, MissingFileAndMissingTimelineAreErrors) {
+    auto node = eng::loadNode("nowhere.csb");
+    ASSERT_FALSE(node);
+    EXPECT_NE(node.error().find("nowhere.csb"), std::string::npos);
+    auto timeline = eng::loadTimeline("tree.csb");
+    ASSERT_FALSE(timeline);
+    EXPECT_NE(timeline.error().find("tree.csb: has no timeline"), std::string::npos);
+}
+
+using SceneFileDeathTest = SceneFileTest;
+
+TEST_F(SceneFileDeathTest, RequiredContentThatIsMissingEndsTheProgramNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(eng::requireNode("nowhere.csb"), testing::ExitedWithCode(2), "missing content: nowhere.csb");
+    auto root = eng::requireNode("tree.csb");
+    EXPECT_EXIT(eng::requireTimeline(*root, "tree.csb"), testing::ExitedWithCode(2), "tree.csb: has no timeline");
+    EXPECT_EXIT(eng::requireChild(*root, "tail"), testing::ExitedWithCode(2), "no child \"tail\" under node \"root\"");
+    EXPECT_EQ(&eng::requireChild(*root, "back"), root->child("back"));
+}
+
+// Forked without re-running the test, so the child writes the trace file this test opened.
+TEST_F(SceneFileDeathTest, MissingContentTracesItsLogLineAndExit) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    std::string traceFile = engine->files.writablePath("trace.jsonl");
+    ASSERT_TRUE(engine->trace.open(traceFile));
+    EXPECT_EXIT(eng::missingContent("scene \"x.csb\""), testing::ExitedWithCode(2), "x.csb");
+    engine->trace.close();
+    std::string text = eng::readFile(traceFile).value_or("");
+    EXPECT_NE(text.find("missing content: scene \\\"x.csb\\\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ev\":\"exit\",\"code\":2"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Scene.h"
+#include "engine/jni/JavaCalls.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/settings/Store.h"
@@ -56,6 +57,8 @@ public:
     Store settings{trace, log};
     Scheduler scheduler;
     EventDispatcher events;
+    // Calls into the app's Java side; the Android glue puts a JVM-backed one here.
+    std::unique_ptr<JavaCalls> java = std::make_unique<NoJavaCalls>(log);
     // Values fixed when the app is built (addresses, identifiers); a run may override them.
     std::map<std::string, std::string> buildSettings;
     std::string buildSetting(const std::string& name) const;

@@ -1,0 +1,152 @@
+"""The title screen's committed scene files keep the contract the MainMenu code relies on: the named
+children, a hidden pose at frame 0, buttons that cannot be hit before they appear, popup buttons that
+never overlap another button, and idle loops that end where they start.
+
+Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure."""
+import copy
+import json
+import os
+import sys
+import unittest
+from pathlib import Path
+
+ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
+ASSETS = ROOT / "assets"
+sys.path.insert(0, str(ROOT / "tools" / "assets"))
+
+from preview import png_size, pose, resolve, value_at  # noqa: E402
+
+# Child of the mainMenu.csb root -> (the file of its timeline, the animations the game plays on it).
+CHILD_TIMELINES = {
+    "playBtn": ("MainplayBtn.csb", {"inComing", "ani", "outGoing"}),
+    "moreFun": ("MainmoreFun.csb", {"inComing", "ani"}),
+    "title": ("Maintitle.csb", {"inComing", "ani", "touchani"}),
+    "rateUs": ("Mainrateus.csb", {"inComing", "ani"}),
+    "Dog1": ("MainDog1.csb", {"Breathing", "ani1", "ani2"}),
+    "Dog2": ("MainDog2.csb", {"Breathing", "ani1", "ani2"}),
+}
+LOOPS = {"mainMenu.csb": ["ani"], "MainplayBtn.csb": ["ani"], "MainmoreFun.csb": ["ani"], "Maintitle.csb": ["ani"],
+         "Mainrateus.csb": ["ani"], "MainDog1.csb": ["Breathing", "ani1", "ani2"],
+         "MainDog2.csb": ["Breathing", "ani1", "ani2"]}
+# Where the game itself puts these children, whatever the file says.
+GAME_POSITIONS = {"rateUs": (530, 5), "moreFun": (615, 5)}
+
+
+def load(name):
+    return json.loads((ASSETS / name).read_text(encoding="utf-8"))
+
+
+def child(doc, name):
+    return next(c for c in doc["root"]["children"] if c.get("name") == name)
+
+
+def animations(doc):
+    return {a["name"]: (a["from"], a["to"]) for a in doc["timeline"]["animations"]}
+
+
+def posed(name, frame, placed_at=None):
+    """The root of scene file NAME as pauseAt(FRAME) leaves it, after the game has moved it."""
+    doc = copy.deepcopy(load(name))
+    if placed_at:
+        doc["root"]["pos"] = list(placed_at)
+    pose(doc, frame)
+    return doc["root"]
+
+
+def box(node):
+    """x0, y0, x1, y1 of an unrotated node in its parent's space."""
+    picture = resolve(ASSETS, node["image"]) if node.get("image") else None
+    w, h = png_size(picture) if picture else node.get("size", [0, 0])
+    sx, sy = (node.get("scale", 1),) * 2 if not isinstance(node.get("scale", 1), list) else node["scale"]
+    default = [0.5, 0.5] if node.get("type") == "Sprite" else [0, 0]
+    ax, ay = node.get("anchor", default)
+    x, y = node.get("pos", [0, 0])
+    xs = sorted((x - ax * w * sx, x + (1 - ax) * w * sx))
+    ys = sorted((y - ay * h * sy, y + (1 - ay) * h * sy))
+    return xs[0], ys[0], xs[1], ys[1]
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def empty(b):
+    return b[0] == b[2] or b[1] == b[3]
+
+
+class TheTree(unittest.TestCase):
+    def test_root_covers_the_design_area_and_holds_every_named_child(self):
+        doc = load("mainMenu.csb")
+        self.assertEqual(doc["root"]["size"], [960, 640])
+        self.assertEqual(doc["root"].get("pos", [0, 0]), [0, 0])
+        names = {c["name"] for c in doc["root"]["children"]}
+        self.assertLessEqual(set(CHILD_TIMELINES) | {"privacybtn"}, names)
+        play = next(c for c in child(doc, "playBtn")["children"] if c["name"] == "play")
+        burst = next(c for c in play["children"] if c["name"] == "playexp")
+        self.assertEqual(burst["type"], "Particle")
+        self.assertTrue((ASSETS / burst["file"]).is_file())
+        self.assertIn("ani", animations(doc))
+
+    def test_each_child_file_is_that_child_with_the_animations_the_game_plays(self):
+        main = load("mainMenu.csb")
+        for name, (file, wanted) in CHILD_TIMELINES.items():
+            with self.subTest(child=name):
+                doc = load(file)
+                self.assertEqual(doc["root"], child(main, name))
+                self.assertLessEqual(wanted, set(animations(doc)))
+
+    def test_timelines_leave_alone_what_the_game_places_or_hides(self):
+        for track in load("Mainrateus.csb")["timeline"]["tracks"]:
+            self.assertFalse(track["node"] == "" and track["property"] == "position")
+        # The game keeps "moreFun" at scale 0 and invisible; keying it would undo that.
+        self.assertNotIn("", {t["node"] for t in load("MainmoreFun.csb")["timeline"]["tracks"]})
+
+
+class Poses(unittest.TestCase):
+    def test_before_the_slide_in_nothing_can_be_touched_and_the_title_is_off_screen(self):
+        for name in ("MainplayBtn.csb", "Mainrateus.csb"):
+            with self.subTest(file=name):
+                self.assertTrue(empty(box(posed(name, 0, GAME_POSITIONS.get("rateUs")))))
+        self.assertGreaterEqual(box(posed("Maintitle.csb", 0))[1], 640)
+        popup = posed("rateusland.csb", 0)
+        for node in popup["children"]:
+            if node["name"] in ("panel", "yes", "no"):
+                with self.subTest(node=node["name"]):
+                    self.assertTrue(empty(box(node)))
+
+    def test_after_the_slide_in_the_buttons_sit_on_the_screen(self):
+        for name, file, placed in (("playBtn", "MainplayBtn.csb", None), ("title", "Maintitle.csb", None),
+                                   ("rateUs", "Mainrateus.csb", GAME_POSITIONS["rateUs"])):
+            first, last = animations(load(file))["inComing"]
+            b = box(posed(file, last, placed))
+            with self.subTest(child=name):
+                self.assertFalse(empty(b))
+                self.assertTrue(0 <= b[0] and b[2] <= 960 and 0 <= b[1] and b[3] <= 640, b)
+
+    def test_the_popup_buttons_never_overlap_a_button_of_the_title(self):
+        # A touch is tested against the play button first: an overlap would leave the screen instead.
+        show_end = animations(load("rateusland.csb"))["rateusShow"][1]
+        picks = [box(n) for n in posed("rateusland.csb", show_end)["children"] if n["name"] in ("yes", "no")]
+        play = load("MainplayBtn.csb")
+        first, last = animations(play)["ani"]
+        biggest = max((box(posed("MainplayBtn.csb", f)) for f in range(first, last + 1)), key=lambda b: b[2] - b[0])
+        others = [biggest, box(posed("Mainrateus.csb", 36, GAME_POSITIONS["rateUs"])), box(posed("Maintitle.csb", 60))]
+        for pick in picks:
+            for other in others:
+                with self.subTest(pick=pick, other=other):
+                    self.assertFalse(overlap(pick, other))
+
+    def test_loops_and_idles_end_in_the_pose_they_start_from(self):
+        for file, names in LOOPS.items():
+            doc = load(file)
+            ranges = animations(doc)
+            for name in names:
+                first, last = ranges[name]
+                for track in doc["timeline"]["tracks"]:
+                    if any(first <= k["frame"] <= last for k in track["keys"]):
+                        with self.subTest(file=file, animation=name, node=track["node"], prop=track["property"]):
+                            self.assertEqual(value_at(track["keys"], first), value_at(track["keys"], last))
+
+
+if __name__ == "__main__":
+    unittest.main()

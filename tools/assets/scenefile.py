@@ -32,6 +32,9 @@ class Node:
             raise ValueError(f"node {name!r}: only a Particle has a file")
         if "/" in name:
             raise ValueError(f"node {name!r}: a name cannot hold '/', it separates track paths")
+        # The loader takes opacity and colour channels as whole numbers only.
+        if not _whole(opacity, 0, 255) or len(color) != 3 or not all(_whole(c, 0, 255) for c in color):
+            raise ValueError(f"node {name!r}: opacity and colour channels are whole numbers 0..255")
         self.name, self.type, self.pos, self.anchor, self.size = name, type, pos, anchor, size
         self.scale, self.rotation, self.opacity, self.visible, self.z = scale, rotation, opacity, visible, z
         self.color, self.image, self.file, self.flipX = color, image, file, flipX
@@ -86,6 +89,10 @@ def _numbers(value, count):
             and all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value))
 
 
+def _whole(value, lo, hi):
+    return isinstance(value, int) and not isinstance(value, bool) and lo <= value <= hi
+
+
 def _is_number(value):
     return isinstance(value, (int, float)) and not isinstance(value, bool)
 
@@ -94,8 +101,8 @@ _VALUE_CHECKS = {
     "position": lambda v: _numbers(v, 2),
     "scale": lambda v: _is_number(v) or _numbers(v, 2),
     "rotation": _is_number,
-    "opacity": lambda v: _is_number(v) and 0 <= v <= 255,
-    "color": lambda v: _numbers(v, 3),
+    "opacity": lambda v: _whole(v, 0, 255),
+    "color": lambda v: _numbers(v, 3) and all(_whole(c, 0, 255) for c in v),
     "visible": lambda v: isinstance(v, bool),
     "image": lambda v: isinstance(v, str),
 }

@@ -1,1 +1,351 @@
-// placeholder until implemented
+#include "platform/desktop/Scenario.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "engine/core/Engine.h"
+#include "platform/desktop/Dump.h"
+#include "platform/desktop/Runner.h"
+
+namespace desktop {
+
+namespace {
+
+// A design point, or a path of node names resolved when the command runs.
+struct Target {
+    std::vector<std::string> names;  // empty: a fixed point
+    eng::Vec2 point;
+};
+
+enum class Verb { Wait, Down, Move, Up, Cancel, Tap, Moves, Wiggle, KeyBack, Background, Foreground, Setting,
+                  WaitNet, Snapshot, Dump };
+
+struct Command {
+    int line = 0;
+    std::string text;
+    Verb verb = Verb::Wait;
+    std::vector<Target> targets;
+    double number = 0;  // seconds (wait, wait-net) or radius in design points (wiggle)
+    int count = 0;      // move events (moves, wiggle)
+    std::string key, type, value;  // setting
+    std::string file;              // snapshot, dump
+};
+
+// A malformed line or a failed command; the message is what the user reads after "FILE:LINE: ".
+struct Failure {
+    std::string message;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::optional<double> number(const std::string& word) {
+    char* end = nullptr;
+    double v = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double seconds(const std::string& word) {
+    auto v = number(word);
+    if (!v || *v < 0) throw Failure{"\"" + word + "\" is not a number of seconds"};
+    return *v;
+}
+
+int positiveCount(const std::string& word) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+    if (ec != std::errc() || end != word.data() + word.size() || n < 1)
+        throw Failure{"\"" + word + "\" is not a count of events (1 or more)"};
+    return n;
+}
+
+Target target(const std::string& word) {
+    Target t;
+    if (word.size() > 1 && word[0] == '@') {
+        std::istringstream in(word.substr(1));
+        for (std::string name; std::getline(in, name, '/');) {
+            if (name.empty()) throw Failure{"empty node name in target \"" + word + "\""};
+            t.names.push_back(name);
+        }
+        if (word.back() == '/') throw Failure{"empty node name in target \"" + word + "\""};
+        return t;
+    }
+    auto comma = word.find(',');
+    auto x = comma == std::string::npos ? std::nullopt : number(word.substr(0, comma));
+    auto y = comma == std::string::npos ? std::nullopt : number(word.substr(comma + 1));
+    if (!x || !y) throw Failure{"\"" + word + "\" is not a target (X,Y or @name or @a/b/c)"};
+    t.point = {static_cast<float>(*x), static_cast<float>(*y)};
+    return t;
+}
+
+void expectArgs(const std::vector<std::string>& w, size_t least, size_t most, const char* usage) {
+    if (w.size() - 1 < least || w.size() - 1 > most) throw Failure{std::string("usage: ") + usage};
+}
+
+// The text after the first N words of LINE, trimmed (a string setting's value may hold spaces).
+std::string restAfterWords(const std::string& line, int n) {
+    size_t pos = 0;
+    for (int i = 0; i < n; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+    }
+    size_t begin = pos == std::string::npos ? line.size() : line.find_first_not_of(" \t", pos);
+    if (begin == std::string::npos) return "";
+    return line.substr(begin, line.find_last_not_of(" \t\r") + 1 - begin);
+}
+
+void parseSetting(const std::string& body, const std::vector<std::string>& w, Command& c) {
+    if (w.size() < 3 || (w[2] != "string" && w.size() != 4))
+        throw Failure{"usage: setting KEY bool|int|string VALUE"};
+    c.key = w[1];
+    c.type = w[2];
+    if (c.type == "string") {
+        c.value = restAfterWords(body, 3);
+    } else if (c.type == "bool") {
+        if (w[3] != "true" && w[3] != "false") throw Failure{"a bool setting is true or false"};
+        c.value = w[3];
+    } else if (c.type == "int") {
+        int32_t v = 0;
+        auto [end, ec] = std::from_chars(w[3].data(), w[3].data() + w[3].size(), v);
+        if (ec != std::errc() || end != w[3].data() + w[3].size())
+            throw Failure{"\"" + w[3] + "\" is not a 32-bit integer"};
+        c.value = w[3];
+    } else {
+        throw Failure{"setting type \"" + c.type + "\" is not bool, int or string"};
+    }
+}
+
+// Parses one line without its comment; returns nullopt for a blank one.
+std::optional<Command> parseLine(const std::string& body) {
+    auto w = words(body);
+    if (w.empty()) return std::nullopt;
+    Command c;
+    const std::string& verb = w[0];
+    if (verb == "wait") {
+        expectArgs(w, 1, 1, "wait SECONDS");
+        c.verb = Verb::Wait;
+        c.number = seconds(w[1]);
+    } else if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
+        expectArgs(w, 1, 1, "down|move|up|tap TARGET");
+        c.verb = verb == "down" ? Verb::Down : verb == "move" ? Verb::Move : verb == "up" ? Verb::Up : Verb::Tap;
+        c.targets = {target(w[1])};
+    } else if (verb == "cancel" || verb == "background" || verb == "foreground") {
+        expectArgs(w, 0, 0, "cancel|background|foreground (no arguments)");
+        c.verb = verb == "cancel" ? Verb::Cancel : verb == "background" ? Verb::Background : Verb::Foreground;
+    } else if (verb == "moves") {
+        expectArgs(w, 3, 3, "moves FROM TO COUNT");
+        c.verb = Verb::Moves;
+        c.targets = {target(w[1]), target(w[2])};
+        c.count = positiveCount(w[3]);
+    } else if (verb == "wiggle") {
+        expectArgs(w, 3, 3, "wiggle TARGET RADIUS COUNT");
+        c.verb = Verb::Wiggle;
+        c.targets = {target(w[1])};
+        auto r = number(w[2]);
+        if (!r) throw Failure{"\"" + w[2] + "\" is not a radius in design points"};
+        c.number = *r;
+        c.count = positiveCount(w[3]);
+    } else if (verb == "key") {
+        if (w.size() != 2 || w[1] != "back") throw Failure{"usage: key back"};
+        c.verb = Verb::KeyBack;
+    } else if (verb == "setting") {
+        c.verb = Verb::Setting;
+        parseSetting(body, w, c);
+    } else if (verb == "wait-net") {
+        expectArgs(w, 0, 1, "wait-net [SECONDS]");
+        c.verb = Verb::WaitNet;
+        c.number = w.size() == 2 ? seconds(w[1]) : 10.0;
+    } else if (verb == "snapshot" || verb == "dump") {
+        expectArgs(w, 1, 1, "snapshot FILE.png | dump FILE.json");
+        c.verb = verb == "snapshot" ? Verb::Snapshot : Verb::Dump;
+        c.file = w[1];
+    } else {
+        throw Failure{"unknown command \"" + verb + "\""};
+    }
+    return c;
+}
+
+void reportLine(const std::string& file, const Command& c, const std::string& message) {
+    std::fprintf(stderr, "%s:%d: %s\n    %s\n", file.c_str(), c.line, message.c_str(), c.text.c_str());
+}
+
+// Every line parsed before anything runs, so a typo at the end does not waste a long run.
+std::optional<std::vector<Command>> parseScript(const std::string& file, std::istream& in) {
+    std::vector<Command> commands;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::string body = text.substr(0, text.find('#'));
+        try {
+            auto c = parseLine(body);
+            if (!c) continue;
+            c->line = line;
+            c->text = text;
+            commands.push_back(std::move(*c));
+        } catch (const Failure& f) {
+            Command where;
+            where.line = line;
+            where.text = text;
+            reportLine(file, where, f.message);
+            return std::nullopt;
+        }
+    }
+    return commands;
+}
+
+class ScenarioRun {
+public:
+    ScenarioRun(eng::Engine& engine, GameApplication& app, const TransfersInFlight& transfers)
+        : engine_(engine), app_(app), transfersInFlight_(transfers) {}
+
+    // Throws Failure when a target does not resolve or an output file cannot be written.
+    void execute(const Command& c) {
+        switch (c.verb) {
+            case Verb::Wait: ticks(std::lround(c.number * 30.0)); break;
+            case Verb::Down: touch(eng::TouchPhase::Began, resolve(c.targets[0])); break;
+            case Verb::Move: touch(eng::TouchPhase::Moved, resolve(c.targets[0])); break;
+            case Verb::Up: touch(eng::TouchPhase::Ended, resolve(c.targets[0])); break;
+            case Verb::Cancel: touch(eng::TouchPhase::Cancelled, lastTouch_); break;
+            case Verb::Tap: tap(resolve(c.targets[0])); break;
+            case Verb::Moves: moves(resolve(c.targets[0]), resolve(c.targets[1]), c.count); break;
+            case Verb::Wiggle: wiggle(resolve(c.targets[0]), static_cast<float>(c.number), c.count); break;
+            case Verb::KeyBack: keyBack(); break;
+            case Verb::Background: app_.applicationDidEnterBackground(); break;
+            case Verb::Foreground: app_.applicationWillEnterForeground(); break;
+            case Verb::Setting: setting(c); break;
+            case Verb::WaitNet: waitNet(c.number); break;
+            case Verb::Snapshot: snapshot(c.file); break;
+            case Verb::Dump: dump(c.file); break;
+        }
+    }
+
+    bool quit() const { return engine_.quitRequested(); }
+
+private:
+    void ticks(long n) {
+        for (long i = 0; i < n && !quit(); ++i) engine_.tick();
+    }
+
+    void touch(eng::TouchPhase phase, eng::Vec2 point) {
+        if (quit()) return;
+        lastTouch_ = point;
+        engine_.queueTouch(phase, 1, point);
+        engine_.tick();
+    }
+
+    void tap(eng::Vec2 point) {
+        touch(eng::TouchPhase::Began, point);
+        touch(eng::TouchPhase::Ended, point);
+    }
+
+    void moves(eng::Vec2 from, eng::Vec2 to, int count) {
+        for (int i = 1; i <= count; ++i)
+            touch(eng::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / static_cast<float>(count)));
+    }
+
+    void wiggle(eng::Vec2 centre, float radius, int count) {
+        for (int i = 0; i < count; ++i)
+            touch(eng::TouchPhase::Moved, centre + eng::Vec2(i % 2 == 0 ? radius : -radius, 0));
+    }
+
+    void keyBack() {
+        if (quit()) return;
+        engine_.queueKey(eng::Key::Back, true);
+        engine_.queueKey(eng::Key::Back, false);
+        engine_.tick();
+    }
+
+    void setting(const Command& c) {
+        if (c.type == "bool") engine_.settings.setBool(c.key, c.value == "true");
+        else if (c.type == "int") engine_.settings.setInt(c.key, std::stoi(c.value));
+        else engine_.settings.setString(c.key, c.value);
+    }
+
+    // Completions are delivered by a tick, so the clock moves one tick for each batch that arrives;
+    // with nothing in flight and nothing posted no time passes.
+    void waitNet(double limitSeconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (!quit() && std::chrono::steady_clock::now() < deadline) {
+            if (engine_.pendingPosts() > 0) {
+                engine_.tick();
+            } else if (transfersInFlight_() == 0) {
+                return;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        if (!quit()) std::fprintf(stderr, "wait-net: transfers still in flight after %g s\n", limitSeconds);
+    }
+
+    void snapshot(const std::string& file) {
+        std::string error;
+        if (!engine_.snapshot(file, &error)) throw Failure{"snapshot failed: " + error};
+    }
+
+    void dump(const std::string& file) {
+        std::string error;
+        if (!writeDump(engine_, file, &error)) throw Failure{"dump failed: " + error};
+    }
+
+    // The centre of the world box of the first node so named, depth-first in child order over the
+    // running scene; each later name is searched below the previous match.
+    eng::Vec2 resolve(const Target& t) const {
+        if (t.names.empty()) return t.point;
+        const eng::Scene* scene = engine_.runningScene();
+        if (!scene) throw Failure{"no scene is running"};
+        const eng::Node* node = scene;
+        std::string matched;
+        for (auto& name : t.names) {
+            node = node->find(name);
+            if (!node)
+                throw Failure{"target does not resolve: no node named \"" + name + "\"" +
+                              (matched.empty() ? "" : " below " + matched) + " in scene " + scene->screenName()};
+            matched += (matched.empty() ? "@" : "/") + name;
+        }
+        return node->worldBoundingBox().center();
+    }
+
+    eng::Engine& engine_;
+    GameApplication& app_;
+    const TransfersInFlight& transfersInFlight_;
+    eng::Vec2 lastTouch_;
+};
+
+}  // namespace
+
+int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
+                const TransfersInFlight& transfersInFlight) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "puppy-salon: cannot read script %s\n", file.c_str());
+        return kExitUsage;
+    }
+    auto commands = parseScript(file, in);
+    if (!commands) return kExitScenario;
+    ScenarioRun run(engine, app, transfersInFlight);
+    for (auto& c : *commands) {
+        if (run.quit()) break;
+        try {
+            run.execute(c);
+        } catch (const Failure& f) {
+            reportLine(file, c, f.message);
+            return kExitScenario;
+        }
+    }
+    return kExitOk;
+}
+
+}  // namespace desktop

@@ -1,1 +1,110 @@
-// placeholder until implemented
+// puppy-salon: the game in a window, or headless on a virtual clock for tests (docs/scenarios.md).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BuildSettings.h"
+#include "platform/desktop/Runner.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: puppy-salon [options]\n"
+    "  --headless          no window, no audio device, a virtual clock\n"
+    "  --script FILE       (headless) run the scenario in FILE, then exit\n"
+    "  --seconds N         (headless, no script) run N seconds of virtual time (default 10)\n"
+    "  --data-dir DIR      the writable folder (default $XDG_DATA_HOME/puppy-salon,\n"
+    "                      else ~/.local/share/puppy-salon)\n"
+    "  --assets DIR        the asset root (default: the project's assets/)\n"
+    "  --trace FILE        write the trace (JSON lines) to FILE\n"
+    "  --set NAME=VALUE    override a build setting for this run; NAME is one of:\n"
+    "                      %s\n"
+    "  --help              show this and exit\n"
+    "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or trace file\n"
+    "cannot be used; 2 bad usage; 3 a scenario line is malformed or its target does not resolve.\n";
+
+struct UsageError {
+    std::string message;
+};
+
+std::string buildSettingNames() {
+    std::string out;
+    for (auto& name : build::names()) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/puppy-salon";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) throw UsageError{"neither XDG_DATA_HOME nor HOME is set; give --data-dir"};
+    return std::string(home) + "/.local/share/puppy-salon";
+}
+
+double parseSeconds(const std::string& text) {
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
+        throw UsageError{"--seconds wants a number of seconds, not \"" + text + "\""};
+    return v;
+}
+
+void addOverride(desktop::Options& options, const std::string& text) {
+    auto eq = text.find('=');
+    std::string name = text.substr(0, eq);
+    auto& names = build::names();
+    if (eq == std::string::npos || std::find(names.begin(), names.end(), name) == names.end())
+        throw UsageError{"--set wants NAME=VALUE with NAME one of " + buildSettingNames() + ", not \"" + text + "\""};
+    options.buildOverrides[name] = text.substr(eq + 1);
+}
+
+// The options, or nullopt when --help was asked for. Throws UsageError.
+std::optional<desktop::Options> parseOptions(const std::vector<std::string>& args) {
+    desktop::Options options;
+    options.assets = PUPPY_ASSETS_DIR;
+    bool secondsGiven = false;
+    std::optional<std::string> dataDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{arg + " wants a value"};
+            return args[++i];
+        };
+        if (arg == "--help") return std::nullopt;
+        else if (arg == "--headless") options.headless = true;
+        else if (arg == "--script") options.script = value();
+        else if (arg == "--seconds") options.seconds = parseSeconds(value()), secondsGiven = true;
+        else if (arg == "--data-dir") dataDir = value();
+        else if (arg == "--assets") options.assets = value();
+        else if (arg == "--trace") options.trace = value();
+        else if (arg == "--set") addOverride(options, value());
+        else throw UsageError{"unknown option \"" + arg + "\""};
+    }
+    if (!options.headless && (!options.script.empty() || secondsGiven))
+        throw UsageError{"--script and --seconds need --headless"};
+    if (!options.script.empty() && secondsGiven) throw UsageError{"--script and --seconds exclude each other"};
+    options.dataDir = dataDir ? *dataDir : defaultDataDir();
+    if (options.dataDir.empty()) throw UsageError{"--data-dir wants a folder"};
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<desktop::Options> options;
+    try {
+        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "puppy-salon: %s (see puppy-salon --help)\n", e.message.c_str());
+        return desktop::kExitUsage;
+    }
+    if (!options) {
+        std::printf(kUsage, buildSettingNames().c_str());
+        return desktop::kExitOk;
+    }
+    return desktop::run(*options);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Dumps of the running scene's node tree: {"t", "scene", "root"}, each node with its name, type,
+// visibility, opacity (0..255), position, scale, rotation (degrees), local z, picture (sprites),
+// world bounding box [x, y, w, h] in design points, and children in child order.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+class Engine;
+}
+
+namespace desktop {
+
+// The tree of ENGINE's running scene; "scene" and "root" are null when no scene runs.
+nlohmann::ordered_json dumpStage(const eng::Engine& engine);
+// Writes dumpStage to PATH. False (with *error set) if the file cannot be written.
+bool writeDump(const eng::Engine& engine, const std::string& path, std::string* error);
+
+}  // namespace desktop

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop program's runs: a window, or headless on the virtual clock (a scenario or a fixed time).
+#include <map>
+#include <string>
+
+namespace desktop {
+
+// Exit statuses besides the game's own exit code.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitCannotStart = 1;  // the data folder or the trace file cannot be used
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitScenario = 3;  // a script line is malformed or its target does not resolve
+
+struct Options {
+    bool headless = false;
+    std::string script;   // scenario file; empty: a headless run lasts `seconds`
+    double seconds = 10;  // virtual seconds of a headless run without a script
+    std::string dataDir;  // the writable folder
+    std::string assets;   // the asset root
+    std::string trace;    // trace file; empty: no trace
+    std::map<std::string, std::string> buildOverrides;  // build setting name -> value
+};
+
+// Runs the program as OPTIONS say and returns the process exit status: the game's exit code if it
+// ended itself, else one of the statuses above.
+int run(const Options& options);
+
+}  // namespace desktop

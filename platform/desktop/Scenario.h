@@ -1,0 +1,23 @@
+#pragma once
+// Scenario scripts: one command a line, run on the virtual clock (see docs/scenarios.md).
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+class GameApplication;
+
+namespace desktop {
+
+// Network transfers the engine's worker threads still have in flight (wait-net waits for none).
+using TransfersInFlight = std::function<size_t()>;
+
+// Runs the script in FILE on ENGINE, whose game APP has launched. Returns the exit status: 0 when
+// the script ran to its end or the game quit, kExitScenario (with a message on stderr naming the
+// line) when a line is malformed or a target does not resolve, kExitUsage if FILE cannot be read.
+int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
+                const TransfersInFlight& transfersInFlight);
+
+}  // namespace desktop

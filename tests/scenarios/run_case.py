@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Runs one scenario case through the real program and checks what it did.
+
+usage: run_case.py PROGRAM CASE_DIR OUT_DIR
+
+CASE_DIR holds case.json and the scripts it names (see README.md). OUT_DIR is emptied first; it gets
+data/ (the fresh data folder every run of the case shares) and run<N>/ per run (its working folder,
+holding trace.jsonl, stdout.txt, stderr.txt and whatever the script writes by relative path).
+Exits 0 when every expectation holds, 1 otherwise (listing each failure).
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ folder beside the cases
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import expect  # noqa: E402
+
+RUN_TIMEOUT_SECONDS = 120
+
+
+def prepare(case_dir, out_dir, case):
+    shutil.rmtree(out_dir, ignore_errors=True)
+    data_dir = os.path.join(out_dir, "data")
+    os.makedirs(data_dir)
+    for name, source in case.get("data_files", {}).items():
+        shutil.copyfile(os.path.join(case_dir, source), os.path.join(data_dir, name))
+    return data_dir
+
+
+def run_program(program, case_dir, run_dir, data_dir, run):
+    os.makedirs(run_dir)
+    trace = os.path.join(run_dir, "trace.jsonl")
+    command = [program, "--headless", "--data-dir", data_dir, "--trace", trace]
+    if run.get("script", "script.txt"):
+        command += ["--script", os.path.join(case_dir, run.get("script", "script.txt"))]
+    command += run.get("args", [])
+    try:
+        done = subprocess.run(command, cwd=run_dir, capture_output=True, text=True, timeout=RUN_TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return None, trace, "", "", f"timed out after {RUN_TIMEOUT_SECONDS} s"
+    for name, text in (("stdout.txt", done.stdout), ("stderr.txt", done.stderr)):
+        with open(os.path.join(run_dir, name), "w", encoding="utf-8") as f:
+            f.write(text)
+    return done.returncode, trace, done.stdout, done.stderr, None
+
+
+def check_run(case_dir, out_dir, run, status, trace, stdout, stderr):
+    failures = []
+    want_exit = run.get("exit", 0)
+    if status != want_exit:
+        failures.append(f"exit status {status}, expected {want_exit}")
+    for stream, text in (("stdout", stdout), ("stderr", stderr)):
+        failures += [f"{stream} does not contain {want!r}" for want in run.get(stream, []) if want not in text]
+    if "trace" in run:
+        if not os.path.exists(trace):
+            failures.append(f"no trace file {trace}")
+        else:
+            events, format_failures = expect.load_trace(trace)
+            failures += format_failures + expect.check_trace(events, run["trace"])
+    for spec in run.get("dumps", []):
+        failures += expect.check_dump(os.path.join(out_dir, spec["path"]), spec)
+    for spec in run.get("files", []):
+        failures += expect.check_file(os.path.join(out_dir, spec["path"]), spec, case_dir)
+    return failures
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, case_dir, out_dir = (os.path.abspath(a) for a in argv[1:])
+    with open(os.path.join(case_dir, "case.json"), encoding="utf-8") as f:
+        case = json.load(f)
+    data_dir = prepare(case_dir, out_dir, case)
+    failed = False
+    for number, run in enumerate(case["runs"], 1):
+        run_dir = os.path.join(out_dir, f"run{number}")
+        status, trace, stdout, stderr, error = run_program(program, case_dir, run_dir, data_dir, run)
+        failures = [error] if error else check_run(case_dir, out_dir, run, status, trace, stdout, stderr)
+        label = run.get("name", run.get("script", "script.txt"))
+        if failures:
+            failed = True
+            print(f"FAIL run {number} ({label}); output in {run_dir}")
+            for failure in failures:
+                print("  - " + failure.replace("\n", "\n    "))
+            if stderr.strip():
+                print("  stderr (last lines):\n    " + "\n    ".join(stderr.strip().splitlines()[-10:]))
+        else:
+            print(f"ok   run {number} ({label})")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

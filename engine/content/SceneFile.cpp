@@ -411,9 +411,11 @@ void missingContent(const std::string& what) {
     std::fprintf(stderr, "puppy-salon: missing content: %s\n", what.c_str());
     if (hasEngine()) {
         engine().log.debug("Content", "missing content: " + what);
-        engine().trace.event("exit", {{"code", 2}});
+        engine().trace.event("exit", {{"code", kMissingContentStatus}});
+        // What the player changed so far is kept.
+        engine().settings.flush();
     }
-    std::exit(2);
+    std::exit(kMissingContentStatus);
 }
 
 }  // namespace eng

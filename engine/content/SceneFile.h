@@ -21,6 +21,8 @@ Timeline* runOn(Node& node, std::unique_ptr<Timeline> timeline);
 std::unique_ptr<Node> requireNode(const std::string& file);
 Timeline* requireTimeline(Node& node, const std::string& file);  // loadTimeline + runOn
 Node& requireChild(const Node& parent, const std::string& name);
+// The exit status of a program ended for missing content.
+inline constexpr int kMissingContentStatus = 4;
 [[noreturn]] void missingContent(const std::string& what);
 
 }  // namespace eng

@@ -153,10 +153,11 @@ using SceneFileDeathTest = SceneFileTest;
 
 TEST_F(SceneFileDeathTest, RequiredContentThatIsMissingEndsTheProgramNamingIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(eng::requireNode("nowhere.csb"), testing::ExitedWithCode(2), "missing content: nowhere.csb");
+    const auto missing = testing::ExitedWithCode(eng::kMissingContentStatus);
+    EXPECT_EXIT(eng::requireNode("nowhere.csb"), missing, "missing content: nowhere.csb");
     auto root = eng::requireNode("tree.csb");
-    EXPECT_EXIT(eng::requireTimeline(*root, "tree.csb"), testing::ExitedWithCode(2), "tree.csb: has no timeline");
-    EXPECT_EXIT(eng::requireChild(*root, "tail"), testing::ExitedWithCode(2), "no child \"tail\" under node \"root\"");
+    EXPECT_EXIT(eng::requireTimeline(*root, "tree.csb"), missing, "tree.csb: has no timeline");
+    EXPECT_EXIT(eng::requireChild(*root, "tail"), missing, "no child \"tail\" under node \"root\"");
     EXPECT_EQ(&eng::requireChild(*root, "back"), root->child("back"));
 }
 
@@ -165,11 +166,12 @@ TEST_F(SceneFileDeathTest, MissingContentTracesItsLogLineAndExit) {
     GTEST_FLAG_SET(death_test_style, "fast");
     std::string traceFile = engine->files.writablePath("trace.jsonl");
     ASSERT_TRUE(engine->trace.open(traceFile));
-    EXPECT_EXIT(eng::missingContent("scene \"x.csb\""), testing::ExitedWithCode(2), "x.csb");
+    EXPECT_EXIT(eng::missingContent("scene \"x.csb\""), testing::ExitedWithCode(eng::kMissingContentStatus),
+                "x.csb");
     engine->trace.close();
     std::string text = eng::readFile(traceFile).value_or("");
     EXPECT_NE(text.find("missing content: scene \\\"x.csb\\\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"ev\":\"exit\",\"code\":2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ev\":\"exit\",\"code\":4"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ public:
     void setString(const std::string& key, const std::string& value);
 
     bool dirty() const { return dirty_; }
-    // Writes the file if anything changed since the last flush. Returns false if writing failed.
+    // Writes the file if anything changed since the last flush. Returns false if writing failed (one log
+    // line; the next change tries again). A store never opened keeps its values in memory only.
     bool flush();
 
 private:

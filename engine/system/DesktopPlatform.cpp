@@ -1,1 +1,57 @@
-// placeholder until implemented
+#include "engine/system/DesktopPlatform.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+void logLine(const std::string& text) {
+    if (hasEngine()) engine().log.debug("Platform", text);
+}
+}  // namespace
+
+DesktopPlatform::~DesktopPlatform() { reapFinished(); }
+
+void DesktopPlatform::reapFinished() {
+    auto ended = [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; };
+    children_.erase(std::remove_if(children_.begin(), children_.end(), ended), children_.end());
+}
+
+void DesktopPlatform::openUrl(const std::string& url) {
+    reapFinished();
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+
+    // The opener starts with default signal handling and nothing blocked, whatever this process set.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    int err = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        logLine("cannot start xdg-open for " + url + ": " + std::strerror(err));
+        return;
+    }
+    children_.push_back(pid);
+}
+
+}  // namespace eng

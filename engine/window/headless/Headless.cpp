@@ -1,1 +1,24 @@
-// placeholder until implemented
+#include "engine/window/headless/Headless.h"
+
+#include "engine/render/NullRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace eng {
+
+HeadlessEngine makeHeadlessEngine(int pixelWidth, int pixelHeight) {
+    std::string error;
+    std::unique_ptr<Renderer> renderer = SdlRenderer::offscreen(pixelWidth, pixelHeight, &error);
+    const bool drawsPixels = renderer != nullptr;
+    if (!drawsPixels) renderer = std::make_unique<NullRenderer>();
+
+    auto audio = std::make_unique<RecordingAudio>();
+    auto platform = std::make_unique<RecordingPlatform>();
+    HeadlessEngine out;
+    out.audio = audio.get();
+    out.platform = platform.get();
+    out.engine = std::make_unique<Engine>(std::move(renderer), std::move(audio), std::move(platform));
+    if (!drawsPixels) out.engine->log.debug("Headless", "no offscreen renderer, snapshots are off: " + error);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// Audio on SDL_mixer: one music stream and up to 32 effects at once, each effect on a mixer channel.
+// Pitch is not supported by SDL_mixer and is ignored.
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/Audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace eng {
+
+class MixerAudio : public AudioDevice {
+public:
+    static constexpr int kChannels = 32;
+
+    // Opens the default output device (44.1 kHz stereo). Null with *error if there is none. Only one
+    // may be open at a time.
+    static std::unique_ptr<MixerAudio> open(std::string* error);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    void playMusic(const std::string& path, bool loop) override;
+    void setMusicVolume(float volume) override;  // 0..1
+    void stopMusic() override;
+    // PAN -1 (left) .. 1 (right), GAIN 0..1; PITCH is ignored.
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+
+private:
+    MixerAudio() = default;
+    Mix_Chunk* chunk(const std::string& path);
+    static void channelFinished(int channel);
+
+    // The id last started on each channel; the mixer thread clears it when that effect ends. Only the
+    // main thread starts effects and each start overwrites the entry, so stopping an id found here never
+    // stops a later effect.
+    static std::array<std::atomic<unsigned>, kChannels> channelIds_;
+
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+};
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Drawing on SDL 2.26's software renderer, around two faults of its triangle blitter: it interpolates
+// texture coordinates in 32-bit integers, which overflow (reading outside the texture, even crashing)
+// once a triangle's area times its texel coordinates grows large, and it is several times slower than
+// a scaled copy. So axis-aligned rectangles (every unrotated sprite) are drawn as clipped copies or
+// fills, and every other triangle is clipped to the target and split until the blitter's arithmetic
+// fits.
+#include <SDL.h>
+
+#include <vector>
+
+namespace eng {
+
+class SoftwareDrawer {
+public:
+    explicit SoftwareDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // VERTICES (COUNT a multiple of 3, positions in target pixels) onto a WIDTH x HEIGHT pixel target;
+    // TEXTURE may be null for flat colour.
+    void draw(SDL_Texture* texture, const SDL_Vertex* vertices, size_t count, int width, int height);
+
+private:
+    struct Rect {
+        SDL_FRect target;
+        SDL_FPoint uv0, uv1;  // texture coordinates at the target's left-top and right-bottom corners
+        SDL_Color color;
+    };
+    void drawRect(SDL_Texture* texture, const Rect& rect);
+    void appendTriangle(const SDL_Vertex* three);
+    void clipToTarget();
+    template <class Distance>
+    void clipSide(Distance distance);
+    void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    bool fits(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
+    void flushTriangles(SDL_Texture* texture);
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> triangles_, polygon_, side_;
+    float width_ = 0, height_ = 0;
+    int textureW_ = 0, textureH_ = 0;
+};
+
+}  // namespace eng

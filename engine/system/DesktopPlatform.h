@@ -1,0 +1,28 @@
+#pragma once
+// Desktop platform: addresses go to the system's opener (xdg-open), started directly with an argument
+// vector, never through a shell, and not waited for.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "engine/core/Platform.h"
+
+namespace eng {
+
+class DesktopPlatform : public Platform {
+public:
+    DesktopPlatform() = default;
+    ~DesktopPlatform() override;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Starts `xdg-open URL`. If it cannot be started, one log line says so.
+    void openUrl(const std::string& url) override;
+
+private:
+    // Collects openers that have ended, so none is left as a zombie for long.
+    void reapFinished();
+    std::vector<pid_t> children_;
+};
+
+}  // namespace eng

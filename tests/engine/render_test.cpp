@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/window/headless/Headless.h"
+
+namespace fs = std::filesystem;
+using eng::Color;
+using eng::Vertex;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelAt(SDL_Surface* s, int x, int y) {
+    Uint32 p = 0;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    p = static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+    SDL_FreeSurface(argb);
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+void expectNear(Rgb got, Rgb want, int within, const char* where) {
+    EXPECT_NEAR(got.r, want.r, within) << where;
+    EXPECT_NEAR(got.g, want.g, within) << where;
+    EXPECT_NEAR(got.b, want.b, within) << where;
+}
+
+// Two triangles covering a design rectangle, the whole texture stretched over it.
+std::vector<Vertex> quad(float x0, float y0, float x1, float y1, Color c) {
+    Vertex bl{{x0, y0}, 0, 1, c}, br{{x1, y0}, 1, 1, c}, tl{{x0, y1}, 0, 0, c}, tr{{x1, y1}, 1, 0, c};
+    return {bl, br, tr, bl, tr, tl};
+}
+
+// An offscreen renderer whose pixels are not 960 x 640 nor of the design's aspect ratio.
+class SoftwareRenderTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 400, kH = 300;
+    void SetUp() override {
+        std::string error;
+        renderer = eng::SdlRenderer::offscreen(kW, kH, &error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void draw(const std::vector<Vertex>& v, const eng::Texture* texture = nullptr) {
+        renderer->drawTriangles(texture, v.data(), int(v.size()));
+    }
+    Rgb at(int x, int y) { return pixelAt(renderer->surface(), x, y); }
+
+    std::unique_ptr<eng::SdlRenderer> renderer;
+};
+
+TEST_F(SoftwareRenderTest, DesignAreaIsStretchedOntoTheOutputWithYUp) {
+    renderer->beginFrame({0, 0, 0, 255});
+    draw(quad(0, 0, 480, 320, {255, 255, 255, 255}));
+    renderer->endFrame();
+    // Bottom-left quarter of 400 x 300 pixels: x < 200, y >= 150 (pixel rows run downwards).
+    expectNear(at(2, kH - 2), {255, 255, 255}, 0, "bottom-left corner");
+    expectNear(at(197, 152), {255, 255, 255}, 0, "inner corner of the quarter");
+    expectNear(at(203, 152), {0, 0, 0}, 0, "right of the quarter");
+    expectNear(at(197, 147), {0, 0, 0}, 0, "above the quarter");
+    expectNear(at(kW - 2, 2), {0, 0, 0}, 0, "top-right corner");
+}
+
+TEST_F(SoftwareRenderTest, VertexAlphaBlendsStraight) {
+    renderer->beginFrame({0, 0, 255, 255});
+    draw(quad(0, 0, 960, 640, {255, 0, 0, 128}));
+    renderer->endFrame();
+    expectNear(at(kW / 2, kH / 2), {128, 0, 127}, 2, "half red over blue");
+}
+
+TEST_F(SoftwareRenderTest, TexelsAreStraightRgbaMultipliedByTheVertexColour) {
+    // Half-transparent red texels, drawn at half opacity: a quarter of red over the white clear colour.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {255, 0, 0, 128});
+    auto texture = renderer->createTexture(2, 2, rgba.data());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 2);
+    renderer->beginFrame({255, 255, 255, 255});
+    draw(quad(0, 0, 480, 640, {255, 255, 255, 255}), texture.get());
+    draw(quad(480, 0, 960, 640, {255, 255, 255, 128}), texture.get());
+    renderer->endFrame();
+    expectNear(at(kW / 4, kH / 2), {255, 127, 127}, 2, "texel alpha");
+    expectNear(at(3 * kW / 4, kH / 2), {255, 191, 191}, 3, "texel alpha times vertex alpha");
+}
+
+// A picture as large as the design area: red on its left half, blue on its right half.
+std::shared_ptr<eng::Texture> halves(eng::Renderer& renderer) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x) rgba.insert(rgba.end(), {uint8_t(x < 480 ? 255 : 0), 0, uint8_t(x < 480 ? 0 : 255), 255});
+    return renderer.createTexture(960, 640, rgba.data());
+}
+
+TEST_F(SoftwareRenderTest, FlippedAndPartialPicturesKeepTheirTexels) {
+    auto texture = halves(*renderer);
+    std::vector<Vertex> flipped = quad(0, 0, 960, 640, {255, 255, 255, 255});
+    for (auto& v : flipped) v.u = 1 - v.u;
+    renderer->beginFrame({0, 0, 0, 255});
+    draw(flipped, texture.get());
+    renderer->endFrame();
+    expectNear(at(10, kH / 2), {0, 0, 255}, 0, "flipped: blue on the left");
+    expectNear(at(kW - 10, kH / 2), {255, 0, 0}, 0, "flipped: red on the right");
+
+    std::vector<Vertex> leftHalf = quad(0, 0, 960, 640, {255, 255, 255, 255});
+    for (auto& v : leftHalf) v.u *= 0.5f;
+    renderer->beginFrame({0, 0, 0, 255});
+    draw(leftHalf, texture.get());
+    renderer->endFrame();
+    expectNear(at(kW - 10, kH / 2), {255, 0, 0}, 0, "the left half stretched over everything");
+}
+
+// Large rotated triangles reaching far past the target once made SDL's software blitter read outside
+// the texture and crash; they must draw the right texels.
+TEST_F(SoftwareRenderTest, LargeRotatedQuadsReachingPastTheTargetDrawTheirTexels) {
+    auto texture = halves(*renderer);
+    // The picture turned a quarter clockwise and blown up around the centre: its left half (red) on top.
+    const float r = 1400;
+    Color c{255, 255, 255, 255};
+    Vertex left{{480 - r, 320 + r}, 0, 1, c}, top{{480 + r, 320 + r}, 0, 0, c}, right{{480 + r, 320 - r}, 1, 0, c},
+        bottom{{480 - r, 320 - r}, 1, 1, c};
+    renderer->beginFrame({0, 0, 0, 255});
+    draw({left, top, right, left, right, bottom}, texture.get());
+    renderer->endFrame();
+    expectNear(at(kW / 2, 20), {255, 0, 0}, 0, "top");
+    expectNear(at(20, 20), {255, 0, 0}, 0, "top-left");
+    expectNear(at(kW / 2, kH - 20), {0, 0, 255}, 0, "bottom");
+    expectNear(at(kW - 20, kH - 20), {0, 0, 255}, 0, "bottom-right");
+}
+
+TEST_F(SoftwareRenderTest, FramesAreDrawnOnlyWhenAsked) {
+    EXPECT_FALSE(renderer->wantsFrame());
+    renderer->requestFrame();
+    EXPECT_TRUE(renderer->wantsFrame());
+    renderer->beginFrame({0, 0, 0, 255});
+    EXPECT_TRUE(renderer->wantsFrame());
+    renderer->endFrame();
+    EXPECT_FALSE(renderer->wantsFrame());
+}
+
+TEST_F(SoftwareRenderTest, SavedPngReadsBackAsTheFrame) {
+    fs::path file = fs::temp_directory_path() / ("puppy-render-" + std::to_string(::getpid()) + ".png");
+    renderer->beginFrame({10, 20, 30, 255});
+    draw(quad(0, 0, 480, 640, {200, 100, 50, 255}));
+    renderer->endFrame();
+    std::string error;
+    ASSERT_TRUE(renderer->savePng(file.string(), &error)) << error;
+
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    EXPECT_EQ(loaded->w, kW);
+    EXPECT_EQ(loaded->h, kH);
+    expectNear(pixelAt(loaded, 10, 10), {200, 100, 50}, 0, "left half");
+    expectNear(pixelAt(loaded, kW - 10, 10), {10, 20, 30}, 0, "right half");
+    SDL_FreeSurface(loaded);
+
+    // The same file as a texture, drawn over the whole area, gives the frame again.
+    auto texture = renderer->loadTexture(file.string(), &error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_EQ(texture->width(), kW);
+    renderer->beginFrame({0, 0, 0, 255});
+    draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), texture.get());
+    renderer->endFrame();
+    expectNear(at(10, 10), {200, 100, 50}, 0, "texture left half");
+    expectNear(at(kW - 10, kH - 10), {10, 20, 30}, 0, "texture right half");
+    fs::remove(file);
+}
+
+TEST_F(SoftwareRenderTest, UnreadablePicturesGiveAnError) {
+    fs::path file = fs::temp_directory_path() / ("puppy-render-" + std::to_string(::getpid()) + ".jpg");
+    std::FILE* f = std::fopen(file.string().c_str(), "wb");
+    std::fputs("\xFF\xD8 not really a picture", f);
+    std::fclose(f);
+    for (const std::string& path : {file.string(), std::string("/no/such/picture.png")}) {
+        std::string error;
+        EXPECT_FALSE(renderer->loadTexture(path, &error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    fs::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlRendererLifetime, TexturesMayOutliveTheirRenderer) {
+    std::string error;
+    auto renderer = eng::SdlRenderer::offscreen(8, 8, &error);
+    ASSERT_TRUE(renderer) << error;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    std::shared_ptr<eng::Texture> texture = renderer->createTexture(1, 1, white);
+    renderer.reset();
+    EXPECT_EQ(texture->width(), 1);
+    texture.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessEngine, DrawsOnlyForSnapshotsAtItsPixelSize) {
+    auto headless = eng::makeHeadlessEngine(480, 320);
+    ASSERT_TRUE(headless.engine);
+    ASSERT_TRUE(headless.audio);
+    ASSERT_TRUE(headless.platform);
+    eng::Engine& engine = *headless.engine;
+    engine.runWithScene(eng::Scene::create());
+    engine.tick();
+    EXPECT_FALSE(engine.renderer().wantsFrame());
+
+    fs::path file = fs::temp_directory_path() / ("puppy-headless-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(engine.snapshot(file.string(), &error)) << error;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 480);
+    EXPECT_EQ(loaded->h, 320);
+    SDL_FreeSurface(loaded);
+    fs::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/window/sdl/Window.h"
+
+namespace {
+
+// The desktop window on SDL's offscreen video driver and dummy audio: real SDL events, no display.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No GL: the system's EGL library leaks when loaded, which sanitizer runs would report.
+        ::setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
+        std::string error;
+        window = eng::Window::open("test", &error);
+        if (!window) GTEST_SKIP() << error;
+        window->engine().runWithScene(eng::Scene::create());
+    }
+    void TearDown() override {
+        window.reset();
+        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_VIDEO_EGL_DRIVER"}) ::unsetenv(name);
+    }
+
+    static void push(const SDL_Event& e) { SDL_PushEvent(const_cast<SDL_Event*>(&e)); }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        push(e);
+    }
+    static void key(SDL_Keycode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = code;
+        push(e);
+    }
+    static void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    }
+
+    std::unique_ptr<eng::Window> window;
+};
+
+struct Seen {
+    char phase;
+    int id;
+    eng::Vec2 at;
+};
+
+TEST_F(WindowTest, TheMouseIsFingerOneInDesignPointsAndEscapeAndBackspaceAreBack) {
+    eng::Engine& engine = window->engine();
+    std::vector<Seen> touches;
+    std::vector<std::pair<bool, eng::Key>> keys;
+    auto record = [&touches](char phase) {
+        return [&touches, phase](const eng::Touch& t) { touches.push_back({phase, t.id, t.location}); };
+    };
+    eng::TouchHandlers handlers;
+    handlers.began = [&touches](const eng::Touch& t) { return touches.push_back({'b', t.id, t.location}), true; };
+    handlers.moved = record('m');
+    handlers.ended = record('e');
+    handlers.cancelled = record('c');
+    engine.events.addTouchListener(-1, handlers);
+    eng::KeyHandlers keyHandlers;
+    keyHandlers.pressed = [&keys](eng::Key k) { keys.push_back({true, k}); };
+    keyHandlers.released = [&](eng::Key k) {
+        keys.push_back({false, k});
+        if (keys.size() == 4) engine.quit(7);
+    };
+    engine.events.addKeyListener(-1, keyHandlers);
+
+    mouse(SDL_MOUSEMOTION, 10, 10);  // no button down: not a touch
+    mouse(SDL_MOUSEBUTTONDOWN, 240, 160);
+    mouse(SDL_MOUSEMOTION, 480, 320);
+    mouse(SDL_MOUSEBUTTONUP, 720, 480);
+    key(SDLK_a, true);
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    key(SDLK_BACKSPACE, true);
+    key(SDLK_BACKSPACE, false);
+    EXPECT_EQ(window->run(nullptr, nullptr), 7);
+
+    ASSERT_EQ(touches.size(), 3u);
+    const Seen want[] = {{'b', 1, {240, 480}}, {'m', 1, {480, 320}}, {'e', 1, {720, 160}}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(touches[i].phase, want[i].phase);
+        EXPECT_EQ(touches[i].id, 1);
+        EXPECT_NEAR(touches[i].at.x, want[i].at.x, 0.01);
+        EXPECT_NEAR(touches[i].at.y, want[i].at.y, 0.01);
+    }
+    using K = std::pair<bool, eng::Key>;
+    EXPECT_EQ(keys, (std::vector<K>{{true, eng::Key::Back}, {false, eng::Key::Back}, {true, eng::Key::Back},
+                                     {false, eng::Key::Back}}));
+}
+
+TEST_F(WindowTest, MinimisingSendsTheAppToTheBackgroundAndClosingEndsTheRun) {
+    int background = 0, foreground = 0;
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(window->run([&] { ++background; }, [&] { ++foreground; }), 0);
+    EXPECT_EQ(background, 1);
+    EXPECT_EQ(foreground, 1);
+}
+
+}  // namespace

@@ -1,6 +1,31 @@
 #include "front/MainMenu.h"
 
+#include "app/BuildSettings.h"
+#include "app/Keys.h"
+#include "engine/content/Particles.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Action.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Sprite.h"
+#include "front/GamePlaySceneSelection.h"
+#include "promotion/Root.h"
+#include "promotion/exitMenu.h"
+
+namespace {
+const char* const kMainFile = "mainMenu.csb";
+const char* const kRateUsFile = "rateusland.csb";
+const char* const kSelectionSound = "sounds/selection.mp3";
+
+// A touch at WORLD (design point) against NODE's bounding box. Taken in world space, so that a node
+// under a parent at scale 0 is never hit either.
+bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
+
+eng::Timeline* attachPaused(eng::Node& node, const char* file) {
+    eng::Timeline* timeline = eng::requireTimeline(node, file);
+    timeline->pauseAt(0);
+    return timeline;
+}
+}  // namespace
 
 std::unique_ptr<eng::Scene> MainMenu::createScene() {
     auto scene = eng::Scene::create();
@@ -16,5 +41,206 @@ std::unique_ptr<MainMenu> MainMenu::create() {
 
 bool MainMenu::init() {
     eng::engine().textures().removeAll();
+    if (!keys::dDone.get()) keys::dDone.set(true);
+    Root::shared().showAds(1);
+
+    eng::engine().events.addTouchListener(
+        this, eng::TouchHandlers{.began = [this](const eng::Touch& t) { return onTouchBegan(t); },
+                                 .moved = [this](const eng::Touch& t) { onTouchMoved(t); },
+                                 .ended = [this](const eng::Touch& t) { onTouchEnded(t); },
+                                 .cancelled = [this](const eng::Touch& t) { onTouchEnded(t); },
+                                 .swallow = true});
+
+    auto frame = eng::Sprite::create("black.png");
+    frame->setName("blackFrame");
+    frame->setAnchor({0, 1});
+    frame->setPosition(0, 640);
+    frame->setScale(1);
+    addChild(std::move(frame), 30);
+
+    privacyArmed = false;
+    moreFunArmed = false;
+    playArmed = true;
+    if (keys::cookiesShow.get()) {
+        moreFunArmed = true;
+        privacyArmed = true;
+    }
+    busy = false;
+    titleArmed = false;
+    keys::internetoff.set(false);
+
+    sparkleToAdd = eng::ParticleSystem::create("particles/moveParticle.plist");
+    sparkleToAdd->setName("sparkle");
+    sparkleToAdd->setPosition(480, 320);
+    sparkleToAdd->stopSystem();
+
+    mainNode = addChild(eng::requireNode(kMainFile), 0);
+    mainTimeline = attachPaused(*mainNode, kMainFile);
+    attachChildTimelines();
+    for (eng::Timeline* dog : dogTimeline) dog->play("Breathing", true);
+    buildRateUsPopup();
+    rateUsYesArmed = false;
+    rateUsNoArmed = false;
     return true;
+}
+
+void MainMenu::attachChildTimelines() {
+    playBtn = &eng::requireChild(*mainNode, "playBtn");
+    playTimeline = attachPaused(*playBtn, "MainplayBtn.csb");
+    playexp = dynamic_cast<eng::ParticleSystem*>(&eng::requireChild(eng::requireChild(*playBtn, "play"), "playexp"));
+    if (!playexp) eng::missingContent("node \"playexp\" under \"playBtn/play\" is not a particle system");
+    playexp->stopSystem();
+
+    eng::Node& moreFun = eng::requireChild(*mainNode, "moreFun");
+    moreFun.setPosition(615, 5);
+    moreFun.setScale(0);
+    moreFun.setVisible(false);
+    moreFunTimeline = attachPaused(moreFun, "MainmoreFun.csb");
+
+    eng::Node& privacy = eng::requireChild(*mainNode, "privacybtn");
+    privacy.setScale(0);
+    privacy.setVisible(false);
+
+    title = &eng::requireChild(*mainNode, "title");
+    titleTimeline = attachPaused(*title, "Maintitle.csb");
+
+    rateUs = &eng::requireChild(*mainNode, "rateUs");
+    rateUs->setPosition(530, 5);
+    rateUsTimeline = attachPaused(*rateUs, "Mainrateus.csb");
+
+    for (int i = 0; i < 2; ++i) {
+        std::string digit = std::to_string(i + 1);
+        eng::Node& dog = eng::requireChild(*mainNode, "Dog" + digit);
+        dogTimeline[i] = eng::requireTimeline(dog, "MainDog" + digit + ".csb");
+    }
+}
+
+void MainMenu::buildRateUsPopup() {
+    auto popup = eng::requireNode(kRateUsFile);
+    popup->setPosition(480, 320);
+    popup->setAnchor({0.5f, 0.5f});
+    rateUsPopup = addChild(std::move(popup), 2);
+    rateUsPopupTimeline = attachPaused(*rateUsPopup, kRateUsFile);
+    rateUsYesBtn = &eng::requireChild(*rateUsPopup, "yes");
+    rateUsNoBtn = &eng::requireChild(*rateUsPopup, "no");
+}
+
+void MainMenu::onEnter() {
+    eng::Layer::onEnter();
+    music.playbackGroundMusic("bg.mp3");
+    music.addSoundButton(760, 35, this);
+    sparkle = addChild(std::move(sparkleToAdd), 6);
+    if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
+        dialog->setGlobalZ(10);
+        addChild(std::move(dialog), 30);
+    }
+}
+
+void MainMenu::onEnterTransitionDidFinish() {
+    eng::Layer::onEnterTransitionDidFinish();
+    busy = false;
+    using namespace eng::act;
+    runAction(seq(delay(0.5), call([this] {
+                      music.playEffect("sounds/welcome.mp3", false);
+                      charAni();
+                  }),
+                  delay(0.4), call([this] {
+                      for (eng::Timeline* t : {moreFunTimeline, rateUsTimeline, titleTimeline, playTimeline})
+                          t->play("inComing", false);
+                      mainTimeline->play("ani", true);
+                  }),
+                  delay(2.0), call([this] {
+                      for (eng::Timeline* t : {playTimeline, moreFunTimeline, rateUsTimeline, titleTimeline})
+                          t->play("ani", true);
+                      titleArmed = true;
+                  })));
+}
+
+void MainMenu::charAni() {
+    using namespace eng::act;
+    auto both = [this](const char* first, const char* second) {
+        return call([this, first, second] {
+            dogTimeline[0]->play(first, false);
+            dogTimeline[1]->play(second, false);
+        });
+    };
+    runAction(repeatForever(seq(delay(1.0), both("Breathing", "Breathing"), delay(3.5), both("ani1", "ani2"),
+                                delay(3.333), both("ani2", "ani1"), delay(2.88))));
+}
+
+bool MainMenu::onTouchBegan(const eng::Touch& touch) {
+    eng::engine().log.debugf("MainMenu", " __ %d  __ e = %d", keys::touchState.get() ? 1 : 0, busy ? 1 : 0);
+    if (busy) return false;
+    sparkle->setPosition(toNodeSpace(touch.location));
+    sparkle->resetSystem();
+
+    const eng::Vec2 at = touch.location;
+    if (playArmed && hits(*playBtn, at)) {
+        leaveForLevelSelection();
+        return false;
+    }
+    if (titleArmed && hits(*title, at)) greet();
+    if (hits(*rateUs, at)) showRateUs();
+    if (rateUsYesArmed && hits(*rateUsYesBtn, at)) rateUsYes();
+    if (rateUsNoArmed && hits(*rateUsNoBtn, at)) rateUsNo();
+    return true;
+}
+
+void MainMenu::onTouchMoved(const eng::Touch& touch) { sparkle->setPosition(toNodeSpace(touch.location)); }
+
+void MainMenu::onTouchEnded(const eng::Touch&) { sparkle->stopSystem(); }
+
+void MainMenu::leaveForLevelSelection() {
+    music.stopAllEffect();
+    music.playEffect(kSelectionSound, false);
+    playexp->resetSystem();
+    busy = true;
+    playTimeline->play("outGoing", false);
+    keys::firstLoad.set(false);
+    // Nothing may react during the wait and the fade.
+    eng::engine().events.removeAll();
+    stopAllActions();
+    music.stopAllEffect();
+    using namespace eng::act;
+    runAction(seq(delay(1.5), call([this] {
+                      music.playEffect(kSelectionSound, false);
+                      music.runScene(GamePlaySceneSelection::createScene());
+                  })));
+}
+
+void MainMenu::greet() {
+    titleArmed = false;
+    music.playEffect("welcome.mp3", false);
+    titleTimeline->play("touchani", false);
+    using namespace eng::act;
+    runAction(seq(delay(2.0), call([this] { titleArmed = true; })));
+}
+
+void MainMenu::showRateUs() {
+    rateUsPopupTimeline->play("rateusShow", false);
+    busy = true;
+    using namespace eng::act;
+    runAction(seq(delay(0.5), call([this] {
+                      busy = false;
+                      rateUsYesArmed = true;
+                      rateUsNoArmed = true;
+                  })));
+}
+
+void MainMenu::rateUsYes() {
+    eng::engine().openUrl("market://details?id=" + build::get(build::kStorePackage));
+    closeRateUs();
+    rateUsYesArmed = false;
+}
+
+void MainMenu::rateUsNo() {
+    closeRateUs();
+    rateUsNoArmed = false;
+}
+
+void MainMenu::closeRateUs() {
+    rateUsPopupTimeline->play("rateusout", false);
+    busy = true;
+    using namespace eng::act;
+    runAction(seq(delay(0.5), call([this] { busy = false; })));
 }

@@ -1,17 +1,76 @@
 #pragma once
-// The title screen.
+// The title screen: two idle puppies, the title, the play and rate-us buttons sliding in, the music,
+// a greeting on the title, the rate-us popup, the sound button and the exit dialog. Play leads to the
+// level selection.
 #include <memory>
 
 #include "app/Music.h"
+#include "engine/core/Events.h"
 #include "engine/core/Scene.h"
+
+namespace eng {
+class ParticleSystem;
+class Timeline;
+}  // namespace eng
 
 class MainMenu : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
+    // Null if the set-up fails.
     static std::unique_ptr<MainMenu> create();
+
+    // Starts the puppies' idle cycle on the layer, forever (one round is about 10.7 s).
+    void charAni();
+
+    // Music, sound button, sparkle and exit dialog.
+    void onEnter() override;
+    // Clears busy and starts the entry sequence: greeting at 0.5 s, slide-in at 0.9 s, idle loops and
+    // a touchable title at 2.9 s.
+    void onEnterTransitionDidFinish() override;
 
 private:
     bool init();
+    void attachChildTimelines();
+    void buildRateUsPopup();
+
+    bool onTouchBegan(const eng::Touch& touch);
+    void onTouchMoved(const eng::Touch& touch);
+    void onTouchEnded(const eng::Touch& touch);
+    void leaveForLevelSelection();
+    void greet();
+    void showRateUs();
+    void rateUsYes();
+    void rateUsNo();
+    // Plays "rateusout" and keeps the screen busy for 0.5 s.
+    void closeRateUs();
 
     Music music;
+
+    eng::Node* mainNode = nullptr;
+    eng::Timeline* mainTimeline = nullptr;
+    eng::Node* playBtn = nullptr;
+    eng::Timeline* playTimeline = nullptr;
+    eng::ParticleSystem* playexp = nullptr;
+    eng::Timeline* moreFunTimeline = nullptr;
+    eng::Node* title = nullptr;
+    eng::Timeline* titleTimeline = nullptr;
+    eng::Node* rateUs = nullptr;
+    eng::Timeline* rateUsTimeline = nullptr;
+    eng::Timeline* dogTimeline[2] = {};
+    eng::Node* rateUsPopup = nullptr;
+    eng::Timeline* rateUsPopupTimeline = nullptr;
+    eng::Node* rateUsYesBtn = nullptr;
+    eng::Node* rateUsNoBtn = nullptr;
+    // Made at set-up, added to the layer when it enters.
+    std::unique_ptr<eng::ParticleSystem> sparkleToAdd;
+    eng::ParticleSystem* sparkle = nullptr;
+
+    bool busy = false;
+    bool titleArmed = false;
+    bool playArmed = false;
+    // Whether the more-fun and privacy buttons may open their pages; set when "cookiesShow" is true.
+    bool moreFunArmed = false;
+    bool privacyArmed = false;
+    bool rateUsYesArmed = false;
+    bool rateUsNoArmed = false;
 };

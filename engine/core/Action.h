@@ -1,6 +1,7 @@
 #pragma once
 // Actions: timed changes run on a node. An action hands the time it did not use to the next one in its
 // chain, so one step of 1.0 s gives the same result as a hundred steps of 0.01 s.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -33,7 +34,11 @@ public:
     Node* target() const { return target_; }
 
 protected:
+    friend class Node;  // stamps the frame it was run in
     Node* target_ = nullptr;
+    // The engine frame in which the action was run; it is stepped from the next tick on, so a chain
+    // started at time T (between ticks or inside one) ends at T plus its duration.
+    uint64_t startFrame_ = 0;
     double elapsed_ = 0;
     bool done_ = false;
 };

@@ -145,6 +145,7 @@ Rect Node::worldBoundingBox() const { return nodeToWorld().applyRect({0, 0, size
 Action* Node::runAction(std::unique_ptr<Action> action) {
     Action* raw = action.get();
     raw->start(*this);
+    raw->startFrame_ = hasEngine() ? engine().frame() : 0;
     actions_.push_back(std::move(action));
     registerWithScheduler();
     return raw;
@@ -169,11 +170,12 @@ size_t Node::runningActionCount() const {
 
 void Node::stepActions(double dt) {
     stepping_ = true;
-    // Actions started during this step wait for the next tick.
+    // Actions run during this tick wait for the next one.
+    const uint64_t frame = hasEngine() ? engine().frame() : 0;
     const size_t actionCount = actions_.size();
     for (size_t i = 0; i < actionCount; ++i) {
         Action* a = actions_[i].get();
-        if (!a->done()) a->step(dt);
+        if (!a->done() && a->startFrame_ != frame) a->step(dt);
     }
     const size_t animatorCount = animators_.size();
     for (size_t i = 0; i < animatorCount; ++i) animators_[i]->update(dt);

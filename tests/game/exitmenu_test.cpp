@@ -65,11 +65,9 @@ TEST_F(ExitMenuTest, BackOpensAndBackClosesWithTheTimedGateAndVisibility) {
     advance(2.0);
     EXPECT_EQ(node("text")->position(), (Vec2{280, -400})) << "\"exitOut\" has played";
     EXPECT_THAT(writes("exitVisible", true), AtTimes({opened}));
-    // The delays start in the tick that delivers the key, before the scheduler steps them.
-    const double from = closed - eng::Engine::kTick;
-    EXPECT_THAT(writes("exitVisible", false), AtTimes({from + 0.1}));
+    EXPECT_THAT(writes("exitVisible", false), AtTimes({closed + 0.1}));
     EXPECT_THAT(writes("touchState", false), AtTimes({opened}));
-    EXPECT_THAT(writes("touchState", true), AtTimes({0.0, from + 1.5}));
+    EXPECT_THAT(writes("touchState", true), AtTimes({0.0, closed + 1.5}));
 }
 
 TEST_F(ExitMenuTest, OtherKeysAreIgnored) {

@@ -159,8 +159,7 @@ TEST_F(MainMenuTest, PlayLeavesForTheLevelSelectionAfterOneAndAHalfSeconds) {
     EXPECT_FALSE(engine->inTransition());
     EXPECT_NEAR(node("playBtn")->scaleX(), 0.0f, 1e-3) << "\"outGoing\" has played";
 
-    // The wait starts in the tick that delivers the touch, before the scheduler steps it.
-    const double switched = pressed + 1.5 - eng::Engine::kTick;
+    const double switched = pressed + 1.5;
     advanceTo(switched);
     EXPECT_TRUE(engine->inTransition());
     EXPECT_THAT(effectTimes("sounds/selection.mp3"), AtTimes({pressed, switched}));

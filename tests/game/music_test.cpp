@@ -81,8 +81,8 @@ TEST_F(MusicTest, ClosedGateOnlyBouncesTheButton) {
     keys::touchState.set(false);
     auto* item = music->soundButton();
     down(kButton);
-    up(kButton);  // the press fires here, before the scheduler, which steps the bounce in this tick
-    advance(0.2 - eng::Engine::kTick);
+    up(kButton);  // the press fires here; the bounce advances from the next tick
+    advance(0.2);
     EXPECT_NEAR(item->scaleX(), 0.8f, 1e-4);
     advance(0.2);
     EXPECT_NEAR(item->scaleX(), 1.0f, 1e-4);

@@ -191,6 +191,28 @@ TEST_F(NodeLifecycle, StopAllActionsFromInsideAChainEndsIt) {
     EXPECT_EQ(n->runningActionCount(), 0u);
 }
 
+TEST_F(NodeLifecycle, AChainEndsItsDurationAfterItWasRunWhereverItStarted) {
+    auto scene = eng::Scene::create();
+    Node* a = scene->addChild(Node::create());
+    Node* b = scene->addChild(Node::create());
+    std::vector<double> ends;
+    auto chainOn = [&](Node* n) {
+        n->runAction(eng::act::seq(eng::act::delay(0.5), eng::act::call([&] { ends.push_back(engine->time()); })));
+    };
+    engine->events.addTouchListener(a, {.began = [&](const eng::Touch&) { return chainOn(a), true; }});
+    // b is stepped after a, so a chain a runs on b inside a tick must still wait for the next one.
+    a->runAction(eng::act::seq(eng::act::delay(1.0), eng::act::call([&] { chainOn(b); })));
+    engine->runWithScene(std::move(scene));
+    chainOn(a);
+    advance(0.2);
+    down({10, 10});
+    advance(1.5);
+    ASSERT_EQ(ends.size(), 3u);
+    EXPECT_NEAR(ends[0], 0.5, 1e-9) << "run between ticks";
+    EXPECT_NEAR(ends[1], 0.2 + 1.0 / 30 + 0.5, 1e-9) << "run from a touch";
+    EXPECT_NEAR(ends[2], 1.5, 1e-9) << "run from another chain";
+}
+
 TEST_F(NodeLifecycle, SpriteSizeComesFromItsPictureAndAMissingOneIsEmpty) {
     auto on = eng::Sprite::create("pictures/square.png");
     EXPECT_EQ(on->contentSize(), (eng::Size{16, 8}));

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/jni/jvm/JvmCalls.h"
+#include "front/MainMenu.h"
 #include "platform/android/AdBridgeJni.h"
 #include "promotion/Root.h"
 #include "tests/support/EngineTest.h"
@@ -205,6 +206,19 @@ TEST_F(BridgeTest, AdBridgeReachesTheActivityThroughTheAndroidGlue) {
     EXPECT_EQ(trace.of("ad")[0]["call"], "showAd");
     EXPECT_EQ(trace.of("ad")[0]["kind"], 1);
     EXPECT_TRUE(trace.of("log").empty()) << "no call was dropped";
+}
+
+// The title asks the activity for the banner each time it is built, with the real assets.
+TEST_F(BridgeTest, EveryTitleBuiltAsksTheActivityToShowTheBanner) {
+    takeCalls();
+    ASSERT_EQ(JNI_OnLoad(jvm().vm, nullptr), JNI_VERSION_1_6);
+    ASSERT_TRUE(installJavaCalls(*engine));
+    engine->buildSettings["activityClass"] = kActivity;
+    engine->runWithScene(MainMenu::createScene());
+    engine->replaceScene(MainMenu::createScene());
+    advance(1.0);
+    engine->replaceScene(MainMenu::createScene());
+    EXPECT_EQ(takeCalls(), "showAd 1,showAd 1,showAd 1");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 #include <string>
 
+#include "app/Screen.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
@@ -11,7 +12,6 @@
 #include "engine/core/Sprite.h"
 #include "front/MainMenu.h"
 #include "levels/common/LevelChain.h"
-#include "promotion/exitMenu.h"
 
 namespace {
 const char* const kSceneFile = "Selection.csb";
@@ -31,22 +31,11 @@ constexpr PuppyCue kPuppyCycle[] = {
 };
 constexpr double kPuppyRest = 3.0;
 
-// A touch at WORLD (design point) against NODE's bounding box. Taken in world space, so that a node
-// under a parent at scale 0 is never hit either.
-bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
-
-eng::Timeline* attachPaused(eng::Node& node, const std::string& file) {
-    eng::Timeline* timeline = eng::requireTimeline(node, file);
-    timeline->pauseAt(0);
-    return timeline;
-}
+using screen::attachPaused;
+using screen::hits;
 }  // namespace
 
-std::unique_ptr<eng::Scene> GamePlaySceneSelection::createScene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
-}
+std::unique_ptr<eng::Scene> GamePlaySceneSelection::createScene() { return screen::sceneWith(create()); }
 
 std::unique_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
     auto layer = std::make_unique<GamePlaySceneSelection>();
@@ -56,19 +45,8 @@ std::unique_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
 
 bool GamePlaySceneSelection::init() {
     eng::engine().textures().removeAll();
-    eng::engine().events.addTouchListener(
-        this, eng::TouchHandlers{.began = [this](const eng::Touch& t) { return onTouchBegan(t); },
-                                 .moved = [this](const eng::Touch& t) { onTouchMoved(t); },
-                                 .ended = [this](const eng::Touch& t) { onTouchEnded(t); },
-                                 .cancelled = [this](const eng::Touch& t) { onTouchEnded(t); },
-                                 .swallow = true});
-
-    auto frame = eng::Sprite::create("black.png");
-    frame->setName("blackFrame");
-    frame->setAnchor({0, 1});
-    frame->setPosition(0, 640);
-    frame->setScale(1);
-    addChild(std::move(frame), 30);
+    eng::engine().events.addTouchListener(this, screen::swallowingTouches(this));
+    screen::addBlackFrame(*this);
 
     sceneNode = addChild(eng::requireNode(kSceneFile), 0);
     sceneTimeline = attachPaused(*sceneNode, kSceneFile);
@@ -94,21 +72,14 @@ void GamePlaySceneSelection::onEnter() {
     music.showSoundBtn();
     music.loadInterAd(this, nullptr);
 
-    auto particles = eng::ParticleSystem::create("particles/moveParticle.plist");
-    particles->setName("sparkle");
-    particles->setPosition(480, 320);
-    particles->stopSystem();
-    sparkle = addChild(std::move(particles), 6);
+    sparkle = addChild(screen::createSparkle(), 6);
 
     auto homeButton = eng::Sprite::create("home.png");
     homeButton->setName("home");
     homeButton->setPosition(460, 35);
     home = addChild(std::move(homeButton), 1);
 
-    if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
-        dialog->setGlobalZ(10);
-        addChild(std::move(dialog), 30);
-    }
+    screen::addExitDialog(*this);
 }
 
 void GamePlaySceneSelection::onEnterTransitionDidFinish() {

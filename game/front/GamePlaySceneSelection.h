@@ -29,14 +29,16 @@ public:
     // Whether board N (1 to 4) is armed: a touch on it starts its level if that level is built.
     bool boardIsArmed(int n) const { return boardArmed[n - 1]; }
 
+    // One-finger touch handlers (lift and cancel alike).
+    bool onTouchBegan(const eng::Touch& touch);
+    void onTouchMoved(const eng::Touch& touch);
+    void onTouchEnded(const eng::Touch& touch);
+
 private:
     bool init();
     void startBoards();
     void startPuppies();
 
-    bool onTouchBegan(const eng::Touch& touch);
-    void onTouchMoved(const eng::Touch& touch);
-    void onTouchEnded(const eng::Touch& touch);
     // Ends this screen: no listener, action or effect of it goes on during the fade.
     void leave();
 

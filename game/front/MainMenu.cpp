@@ -2,6 +2,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
+#include "app/Screen.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
@@ -9,29 +10,17 @@
 #include "engine/core/Sprite.h"
 #include "front/GamePlaySceneSelection.h"
 #include "promotion/Root.h"
-#include "promotion/exitMenu.h"
 
 namespace {
 const char* const kMainFile = "mainMenu.csb";
 const char* const kRateUsFile = "rateusland.csb";
 const char* const kSelectionSound = "sounds/selection.mp3";
 
-// A touch at WORLD (design point) against NODE's bounding box. Taken in world space, so that a node
-// under a parent at scale 0 is never hit either.
-bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
-
-eng::Timeline* attachPaused(eng::Node& node, const char* file) {
-    eng::Timeline* timeline = eng::requireTimeline(node, file);
-    timeline->pauseAt(0);
-    return timeline;
-}
+using screen::attachPaused;
+using screen::hits;
 }  // namespace
 
-std::unique_ptr<eng::Scene> MainMenu::createScene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
-}
+std::unique_ptr<eng::Scene> MainMenu::createScene() { return screen::sceneWith(create()); }
 
 std::unique_ptr<MainMenu> MainMenu::create() {
     auto layer = std::make_unique<MainMenu>();
@@ -44,19 +33,8 @@ bool MainMenu::init() {
     if (!keys::dDone.get()) keys::dDone.set(true);
     Root::shared().showAds(1);
 
-    eng::engine().events.addTouchListener(
-        this, eng::TouchHandlers{.began = [this](const eng::Touch& t) { return onTouchBegan(t); },
-                                 .moved = [this](const eng::Touch& t) { onTouchMoved(t); },
-                                 .ended = [this](const eng::Touch& t) { onTouchEnded(t); },
-                                 .cancelled = [this](const eng::Touch& t) { onTouchEnded(t); },
-                                 .swallow = true});
-
-    auto frame = eng::Sprite::create("black.png");
-    frame->setName("blackFrame");
-    frame->setAnchor({0, 1});
-    frame->setPosition(0, 640);
-    frame->setScale(1);
-    addChild(std::move(frame), 30);
+    eng::engine().events.addTouchListener(this, screen::swallowingTouches(this));
+    screen::addBlackFrame(*this);
 
     privacyArmed = false;
     moreFunArmed = false;
@@ -69,10 +47,7 @@ bool MainMenu::init() {
     titleArmed = false;
     keys::internetoff.set(false);
 
-    sparkleToAdd = eng::ParticleSystem::create("particles/moveParticle.plist");
-    sparkleToAdd->setName("sparkle");
-    sparkleToAdd->setPosition(480, 320);
-    sparkleToAdd->stopSystem();
+    sparkleToAdd = screen::createSparkle();
 
     mainNode = addChild(eng::requireNode(kMainFile), 0);
     mainTimeline = attachPaused(*mainNode, kMainFile);
@@ -130,10 +105,7 @@ void MainMenu::onEnter() {
     music.playbackGroundMusic("bg.mp3");
     music.addSoundButton(760, 35, this);
     sparkle = addChild(std::move(sparkleToAdd), 6);
-    if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
-        dialog->setGlobalZ(10);
-        addChild(std::move(dialog), 30);
-    }
+    screen::addExitDialog(*this);
 }
 
 void MainMenu::onEnterTransitionDidFinish() {

@@ -28,14 +28,16 @@ public:
     // a touchable title at 2.9 s.
     void onEnterTransitionDidFinish() override;
 
+    // One-finger touch handlers (lift and cancel alike).
+    bool onTouchBegan(const eng::Touch& touch);
+    void onTouchMoved(const eng::Touch& touch);
+    void onTouchEnded(const eng::Touch& touch);
+
 private:
     bool init();
     void attachChildTimelines();
     void buildRateUsPopup();
 
-    bool onTouchBegan(const eng::Touch& touch);
-    void onTouchMoved(const eng::Touch& touch);
-    void onTouchEnded(const eng::Touch& touch);
     void leaveForLevelSelection();
     void greet();
     void showRateUs();

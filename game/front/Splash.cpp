@@ -1,6 +1,7 @@
 #include "front/Splash.h"
 
 #include "app/Keys.h"
+#include "app/Screen.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
@@ -10,11 +11,7 @@ namespace {
 const char* const kLoadingFile = "promotion/loadingSc.csb";
 }
 
-std::unique_ptr<eng::Scene> Splash::createScene() {
-    auto scene = eng::Scene::create();
-    if (auto layer = create()) scene->addChild(std::move(layer));
-    return scene;
-}
+std::unique_ptr<eng::Scene> Splash::createScene() { return screen::sceneWith(create()); }
 
 std::unique_ptr<Splash> Splash::create() {
     auto layer = std::make_unique<Splash>();

@@ -1,0 +1,49 @@
+#include "app/Screen.h"
+
+#include "engine/content/Particles.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "promotion/exitMenu.h"
+
+namespace screen {
+
+std::unique_ptr<eng::Scene> sceneWith(std::unique_ptr<eng::Layer> layer) {
+    auto scene = eng::Scene::create();
+    if (layer) scene->addChild(std::move(layer));
+    return scene;
+}
+
+void addBlackFrame(eng::Node& layer) {
+    auto frame = eng::Sprite::create("black.png");
+    frame->setName("blackFrame");
+    frame->setAnchor({0, 1});
+    frame->setPosition(0, 640);
+    frame->setScale(1);
+    layer.addChild(std::move(frame), 30);
+}
+
+std::unique_ptr<eng::ParticleSystem> createSparkle() {
+    auto sparkle = eng::ParticleSystem::create("particles/moveParticle.plist");
+    sparkle->setName("sparkle");
+    sparkle->setPosition(480, 320);
+    sparkle->stopSystem();
+    return sparkle;
+}
+
+void addExitDialog(eng::Layer& layer) {
+    if (auto dialog = exitMenu::createExitMenu(nullptr, &layer)) {
+        dialog->setGlobalZ(10);
+        layer.addChild(std::move(dialog), 30);
+    }
+}
+
+bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
+
+eng::Timeline* attachPaused(eng::Node& node, const std::string& file) {
+    eng::Timeline* timeline = eng::requireTimeline(node, file);
+    timeline->pauseAt(0);
+    return timeline;
+}
+
+}  // namespace screen

@@ -1,0 +1,49 @@
+#pragma once
+// What every screen builds the same way: its scene, the dark rim, the finger's sparkle trail, the exit
+// dialog, its touch listener, and the hit test and paused timelines its content uses.
+#include <memory>
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/core/Events.h"
+
+namespace eng {
+class Layer;
+class Node;
+class ParticleSystem;
+class Scene;
+class Timeline;
+}  // namespace eng
+
+namespace screen {
+
+// A plain scene holding LAYER; an empty scene when the layer's set-up failed (LAYER null).
+std::unique_ptr<eng::Scene> sceneWith(std::unique_ptr<eng::Layer> layer);
+
+// The dark rim laid over the screen: "black.png", anchor (0, 1) at (0, 640), local z-order 30.
+void addBlackFrame(eng::Node& layer);
+
+// The finger's sparkle trail: "particles/moveParticle.plist" at the design centre, not emitting.
+std::unique_ptr<eng::ParticleSystem> createSparkle();
+
+// The exit dialog with no menu, raised above everything (global z-order 10) at local z-order 30.
+void addExitDialog(eng::Layer& layer);
+
+// A touch at WORLD (design point) against NODE's bounding box, taken in world space so that a node
+// under a parent at scale 0 is never hit either.
+bool hits(const eng::Node& node, eng::Vec2 world);
+
+// FILE's timeline run on NODE and paused at frame 0 (the pose before anything plays).
+eng::Timeline* attachPaused(eng::Node& node, const std::string& file);
+
+// The screen's one-finger, swallowing touch handlers: down, move, and lift or cancel alike.
+template <class Screen>
+eng::TouchHandlers swallowingTouches(Screen* s) {
+    return {.began = [s](const eng::Touch& t) { return s->onTouchBegan(t); },
+            .moved = [s](const eng::Touch& t) { s->onTouchMoved(t); },
+            .ended = [s](const eng::Touch& t) { s->onTouchEnded(t); },
+            .cancelled = [s](const eng::Touch& t) { s->onTouchEnded(t); },
+            .swallow = true};
+}
+
+}  // namespace screen

@@ -6,7 +6,9 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config python3
   # engine
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  # the web view's text page (desktop)
+  libsdl2-ttf-dev libxml2-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
   # asset tools

@@ -8,6 +8,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
+#include "engine/net/curl/CurlNetwork.h"
 
 namespace eng {
 
@@ -79,6 +80,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
       audio_(files, trace, log, std::move(audio)),
       textures_(files, *renderer_, log),
       platform_(std::move(platform)) {
+    net = std::make_unique<CurlNetwork>([this](std::function<void()> fn) { post(std::move(fn)); }, trace, log);
     if (g_engine) {
         std::fprintf(stderr, "eng::Engine: only one engine may exist at a time; destroy the old one first\n");
         std::abort();
@@ -87,6 +89,8 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
 }
 
 Engine::~Engine() {
+    // Transfers are aborted and their thread joined before anything they post to goes.
+    net.reset();
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
     transition_.reset();
     running_.reset();

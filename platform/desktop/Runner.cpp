@@ -65,8 +65,7 @@ int runHeadless(const Options& options) {
         ticksFor(engine, options.seconds);
         return finish(engine, kExitOk);
     }
-    // The engine's transfers are all posted completions; nothing else is in flight on its threads.
-    TransfersInFlight transfers = [] { return size_t{0}; };
+    TransfersInFlight transfers = [&engine] { return engine.net->inFlight(); };
     return finish(engine, runScenario(options.script, engine, app, transfers));
 }
 

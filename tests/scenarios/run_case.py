@@ -6,11 +6,15 @@ usage: run_case.py PROGRAM CASE_DIR OUT_DIR
 CASE_DIR holds case.json and the scripts it names (see README.md). OUT_DIR is emptied first; it gets
 data/ (the fresh data folder every run of the case shares) and run<N>/ per run (its working folder,
 holding trace.jsonl, stdout.txt, stderr.txt and whatever the script writes by relative path).
+A run with a "server" (its own, or the case's) gets tests/support/feed_server.py on loopback for its
+duration; "{PORT}" and "{CLOSED_PORT}" in the run's fields become that server's port and a port
+nothing listens on, and run<N>/server-requests.txt lists the paths the server was asked for.
 Exits 0 when every expectation holds, 1 otherwise (listing each failure).
 """
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 
@@ -19,6 +23,54 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import expect  # noqa: E402
 
 RUN_TIMEOUT_SECONDS = 120
+SERVER_STOP_SECONDS = 10
+FEED_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "feed_server.py")
+
+
+class FeedServer:
+    """feed_server.py with the routes of SPEC ({"routes": {...}, "root": folder in the case})."""
+
+    def __init__(self, spec, case_dir, run_dir):
+        routes = os.path.join(run_dir, "server-routes.json")
+        with open(routes, "w", encoding="utf-8") as f:
+            json.dump(spec["routes"], f)
+        self.process = subprocess.Popen(
+            [sys.executable, FEED_SERVER, "--routes", routes, "--root", os.path.join(case_dir, spec.get("root", ".")),
+             "--log", os.path.join(run_dir, "server-requests.txt")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.port = int(self.process.stdout.readline())
+
+    def stop(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=SERVER_STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+# No case reaches past this machine: the feeds point at a loopback port nothing listens on unless the
+# run's own --set says otherwise (a later --set wins).
+DEFAULT_FEEDS = {"bannerFeedUrl": "/mobileGameAd.xml", "moreAppsFeedUrl": "/mobileGameAd2.xml"}
+
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def substituted(value, ports):
+    """VALUE with every "{NAME}" of PORTS replaced in its strings, however deep."""
+    if isinstance(value, str):
+        for name, port in ports.items():
+            value = value.replace("{" + name + "}", str(port))
+        return value
+    if isinstance(value, list):
+        return [substituted(v, ports) for v in value]
+    if isinstance(value, dict):
+        return {k: substituted(v, ports) for k, v in value.items()}
+    return value
 
 
 def prepare(case_dir, out_dir, case):
@@ -31,11 +83,13 @@ def prepare(case_dir, out_dir, case):
 
 
 def run_program(program, case_dir, run_dir, data_dir, run):
-    os.makedirs(run_dir)
     trace = os.path.join(run_dir, "trace.jsonl")
     command = [program, "--headless", "--data-dir", data_dir, "--trace", trace]
     if run.get("script", "script.txt"):
         command += ["--script", os.path.join(case_dir, run.get("script", "script.txt"))]
+    port = closed_port()
+    for name, path in DEFAULT_FEEDS.items():
+        command += ["--set", f"{name}=http://127.0.0.1:{port}{path}"]
     command += run.get("args", [])
     try:
         done = subprocess.run(command, cwd=run_dir, capture_output=True, text=True, timeout=RUN_TIMEOUT_SECONDS)
@@ -78,7 +132,16 @@ def main(argv):
     failed = False
     for number, run in enumerate(case["runs"], 1):
         run_dir = os.path.join(out_dir, f"run{number}")
-        status, trace, stdout, stderr, error = run_program(program, case_dir, run_dir, data_dir, run)
+        os.makedirs(run_dir)
+        server_spec = run.get("server", case.get("server"))
+        server = FeedServer(server_spec, case_dir, run_dir) if server_spec else None
+        try:
+            if server:
+                run = substituted(run, {"PORT": server.port, "CLOSED_PORT": closed_port()})
+            status, trace, stdout, stderr, error = run_program(program, case_dir, run_dir, data_dir, run)
+        finally:
+            if server:
+                server.stop()
         failures = [error] if error else check_run(case_dir, out_dir, run, status, trace, stdout, stderr)
         label = run.get("name", run.get("script", "script.txt"))
         if failures:

@@ -7,6 +7,7 @@
 #include "engine/audio/sdl/MixerAudio.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/system/DesktopPlatform.h"
+#include "engine/web/sdl/TextPages.h"
 
 namespace eng {
 
@@ -199,6 +200,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
     }
     auto engine = std::make_unique<Engine>(std::make_unique<SdlRenderer>(renderer), std::move(audio),
                                            std::make_unique<DesktopPlatform>());
+    // Web views show the page's text; without the fonts they show a placeholder.
+    std::string pagesError;
+    engine->web = TextPages::create(&pagesError);
+    if (!engine->web) note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pagesError);
     return std::make_unique<SdlWindow>(window, std::move(engine), std::move(note));
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// HTTP GET requests and file downloads. Transfers run on worker threads; every completion is delivered
+// on the main loop's tick (through Engine::post). Only http and https addresses are fetched, redirects
+// included; what a transfer may bring in is bounded, and a stalled transfer times out.
+// Every call here is made on the main loop. Every GET and every download task is traced when asked
+// for and when delivered, and is delivered exactly once, at a later tick: one that fails (a refused
+// address included) with ok = false and one log line.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct HttpResponse {
+    std::string url;
+    std::string tag;
+    bool ok = false;     // a 2xx answer whose whole body arrived
+    long code = 0;       // HTTP status, 0 when no answer came
+    std::string body;
+    std::string error;   // why it failed, for the log
+};
+
+class HttpClient {
+public:
+    using Handler = std::function<void(const HttpResponse&)>;
+    virtual ~HttpClient() = default;
+    // Sends a GET for URL marked TAG; HANDLER runs on the main loop when it completes or fails
+    // (traced as http_get now, http_done when delivered).
+    virtual void get(const std::string& url, const std::string& tag, Handler handler) = 0;
+    // Seconds a later request may wait for the connection.
+    virtual void setConnectTimeout(double seconds) = 0;
+};
+
+// Download tasks share one success and one error handler, the ones installed last.
+class Downloader {
+public:
+    using Success = std::function<void(const std::string& url, const std::string& path, const std::string& id)>;
+    using Error = std::function<void(const std::string& url, const std::string& path, const std::string& id,
+                                     const std::string& message)>;
+    virtual ~Downloader() = default;
+    // Fetches URL into PATH: written to a temporary file, renamed to PATH only when whole; a failure
+    // leaves PATH as it was. Traced as download now, download_done when delivered; the report goes
+    // to the handlers installed at that time, with ID.
+    virtual void createDownloadFileTask(const std::string& url, const std::string& path,
+                                        const std::string& id = "") = 0;
+    virtual void setOnFileTaskSuccess(Success handler) = 0;
+    virtual void setOnTaskError(Error handler) = 0;
+};
+
+class Network {
+public:
+    virtual ~Network() = default;
+    // The shared client.
+    virtual HttpClient& http() = 0;
+    // A downloader of this network; once the network is gone its new tasks do nothing.
+    virtual std::shared_ptr<Downloader> makeDownloader() = 0;
+    // Transfers started and not yet delivered (what the runner's wait-net waits for).
+    virtual size_t inFlight() const = 0;
+};
+
+}  // namespace eng

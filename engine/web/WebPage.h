@@ -1,0 +1,34 @@
+#pragma once
+// What a web view shows. The backend that builds the engine decides how pages are loaded and drawn
+// (Engine::web); with none, a view shows a plain placeholder.
+#include <memory>
+#include <string>
+
+#include "engine/base/Math.h"
+
+namespace eng {
+
+class Renderer;
+
+// One page, loading or loaded. Lives as long as the view that shows it; a load still in flight when
+// the page goes is dropped.
+class WebPage {
+public:
+    virtual ~WebPage() = default;
+    // Draws the page into a view of SIZE points (node space, origin bottom-left) through WORLD, with
+    // the page's top SCROLL points scrolled out above the view; ALPHA 0..1. Nothing is drawn outside.
+    virtual void draw(Renderer& renderer, const Affine& world, Size size, float scroll, float alpha) = 0;
+    // Height in points of the page laid out to WIDTH points; 0 while there is nothing to show.
+    virtual float height(float width) = 0;
+    // The text the page shows, paragraphs one a line (empty while loading).
+    virtual std::string text() const = 0;
+};
+
+class WebBackend {
+public:
+    virtual ~WebBackend() = default;
+    // Starts loading URL; the page shows what it has meanwhile.
+    virtual std::unique_ptr<WebPage> open(const std::string& url) = 0;
+};
+
+}  // namespace eng

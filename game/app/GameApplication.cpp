@@ -3,6 +3,7 @@
 #include "app/Keys.h"
 #include "engine/core/Engine.h"
 #include "front/Splash.h"
+#include "promotion/Promotion.h"
 
 namespace {
 // Resolved against the asset root, after it, in this order.
@@ -24,6 +25,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto splash = Splash::createScene();
     for (auto* key : {&keys::downloadBigBanner, &keys::downloadmoreapps, &keys::dDone, &keys::exitVisible})
         key->set(false);
+    Promotion::shared().callforMoreApps();
+    Promotion::shared().callForLinks();
     engine.runWithScene(std::move(splash));
     return true;
 }

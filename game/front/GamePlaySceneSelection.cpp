@@ -4,6 +4,7 @@
 #include <vector>
 #include <string>
 
+#include "app/Keys.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
@@ -11,7 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
 #include "front/MainMenu.h"
-#include "levels/common/LevelChain.h"
+#include "levels/common/LevelUp.h"
+#include "promotion/GamePlay.h"
 
 namespace {
 const char* const kSceneFile = "Selection.csb";
@@ -50,9 +52,9 @@ bool GamePlaySceneSelection::init() {
 
     sceneNode = addChild(eng::requireNode(kSceneFile), 0);
     sceneTimeline = attachPaused(*sceneNode, kSceneFile);
-    eng::Node& moreApps = eng::requireChild(*sceneNode, "apppromotionbtn");
-    moreApps.setScale(0);
-    moreApps.setVisible(false);
+    moreAppsButton = &eng::requireChild(*sceneNode, "apppromotionbtn");
+    moreAppsButton->setScale(0);
+    moreAppsButton->setVisible(false);
 
     for (int i = 0; i < kBoards; ++i) {
         std::string n = std::to_string(i + 1);
@@ -121,21 +123,40 @@ bool GamePlaySceneSelection::onTouchBegan(const eng::Touch& touch) {
     sparkle->setPosition(toNodeSpace(touch.location));
     sparkle->resetSystem();
 
+    if (hits(*moreAppsButton, touch.location)) openMoreApps();
     if (hits(*home, touch.location)) {
         leave();
         music.runScene(MainMenu::createScene());
         return false;
     }
     for (int i = 0; i < kBoards; ++i) {
-        LevelSceneFactory level = levelSceneFactory(i + 1);
-        if (!level || !boardArmed[i] || !hits(*board[i], touch.location)) continue;
+        unsigned level = unsigned(i + 1);
+        if (!LevelUp::hasSceneNumber(level) || !boardArmed[i] || !hits(*board[i], touch.location)) continue;
         boardArmed[i] = false;
         busy = true;
         leave();
-        music.runScene(level());
+        LevelUp::runSceneNumber(level);
         return false;
     }
     return true;
+}
+
+void GamePlaySceneSelection::openMoreApps() {
+    busy = true;
+    music.stopAllEffect();
+    music.playEffect(kSelectionSound, false);
+    keys::MoreAppClick.set(false);
+    moreappCheck();
+    addChild(GamePlay::scene(1, 2), 31);
+}
+
+void GamePlaySceneSelection::moreappCheck() {
+    if (keys::MoreAppClick.get()) {
+        busy = false;
+        return;
+    }
+    using namespace eng::act;
+    runAction(seq(delay(2.0), call([this] { moreappCheck(); })));
 }
 
 void GamePlaySceneSelection::onTouchMoved(const eng::Touch& touch) {

@@ -26,6 +26,9 @@ public:
     // Arms the boards 3 s later and slides them in at 4 s; the puppies' idle cycle repeats every 10.5 s.
     void onEnterTransitionDidFinish() override;
 
+    // Keeps the screen busy while the more-apps page is open, reading "MoreAppClick" every 2 s.
+    void moreappCheck();
+
     // Whether board N (1 to 4) is armed: a touch on it starts its level if that level is built.
     bool boardIsArmed(int n) const { return boardArmed[n - 1]; }
 
@@ -41,11 +44,13 @@ private:
 
     // Ends this screen: no listener, action or effect of it goes on during the fade.
     void leave();
+    void openMoreApps();
 
     loadAd music;
 
     eng::Node* sceneNode = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
+    eng::Node* moreAppsButton = nullptr;
     eng::Node* board[kBoards] = {};
     eng::Timeline* boardTimeline[kBoards] = {};
     eng::Timeline* puppyTimeline[kBoards] = {};

@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
 #include "front/GamePlaySceneSelection.h"
+#include "front/vorlinPolicy.h"
+#include "promotion/GamePlay.h"
+#include "promotion/Promotion.h"
 #include "promotion/Root.h"
 
 namespace {
@@ -30,7 +33,10 @@ std::unique_ptr<MainMenu> MainMenu::create() {
 
 bool MainMenu::init() {
     eng::engine().textures().removeAll();
-    if (!keys::dDone.get()) keys::dDone.set(true);
+    if (!keys::dDone.get()) {
+        keys::dDone.set(true);
+        Promotion::shared().callforMoreApps();
+    }
     Root::shared().showAds(1);
 
     eng::engine().events.addTouchListener(this, screen::swallowingTouches(this));
@@ -66,15 +72,15 @@ void MainMenu::attachChildTimelines() {
     if (!playexp) eng::missingContent("node \"playexp\" under \"playBtn/play\" is not a particle system");
     playexp->stopSystem();
 
-    eng::Node& moreFun = eng::requireChild(*mainNode, "moreFun");
-    moreFun.setPosition(615, 5);
-    moreFun.setScale(0);
-    moreFun.setVisible(false);
-    moreFunTimeline = attachPaused(moreFun, "MainmoreFun.csb");
+    moreFun = &eng::requireChild(*mainNode, "moreFun");
+    moreFun->setPosition(615, 5);
+    moreFun->setScale(0);
+    moreFun->setVisible(false);
+    moreFunTimeline = attachPaused(*moreFun, "MainmoreFun.csb");
 
-    eng::Node& privacy = eng::requireChild(*mainNode, "privacybtn");
-    privacy.setScale(0);
-    privacy.setVisible(false);
+    privacyBtn = &eng::requireChild(*mainNode, "privacybtn");
+    privacyBtn->setScale(0);
+    privacyBtn->setVisible(false);
 
     title = &eng::requireChild(*mainNode, "title");
     titleTimeline = attachPaused(*title, "Maintitle.csb");
@@ -147,6 +153,8 @@ bool MainMenu::onTouchBegan(const eng::Touch& touch) {
     sparkle->resetSystem();
 
     const eng::Vec2 at = touch.location;
+    if (privacyArmed && hits(*privacyBtn, at)) openPrivacy();
+    if (moreFunArmed && hits(*moreFun, at)) openMoreApps();
     if (playArmed && hits(*playBtn, at)) {
         leaveForLevelSelection();
         return false;
@@ -161,6 +169,58 @@ bool MainMenu::onTouchBegan(const eng::Touch& touch) {
 void MainMenu::onTouchMoved(const eng::Touch& touch) { sparkle->setPosition(toNodeSpace(touch.location)); }
 
 void MainMenu::onTouchEnded(const eng::Touch&) { sparkle->stopSystem(); }
+
+void MainMenu::openPrivacy() {
+    music.stopAllEffect();
+    busy = true;
+    music.disableSceneTouch();
+    moreFunArmed = false;
+    playArmed = false;
+    music.playEffect(kSelectionSound, false);
+    keys::privacyload.set(false);
+    if (auto popup = vorlinPolicy::createvorlinPolicy(nullptr, this)) addChild(std::move(popup), 3)->showpolicyBg();
+    privacyArmed = false;
+    privacyload();
+}
+
+void MainMenu::privacyload() {
+    busy = true;
+    if (keys::privacyload.get()) {
+        busy = false;
+        music.enableSceneTouch();
+        moreFunArmed = true;
+        playArmed = true;
+        privacyArmed = true;
+        return;
+    }
+    using namespace eng::act;
+    runAction(seq(delay(2.0), call([this] { privacyload(); })));
+}
+
+void MainMenu::openMoreApps() {
+    music.stopAllEffect();
+    music.playEffect(kSelectionSound, false);
+    moreFunArmed = false;
+    playArmed = false;
+    privacyArmed = false;
+    keys::MoreAppClick.set(false);
+    addChild(GamePlay::scene(1, 2), 31);
+    morefunload();
+}
+
+void MainMenu::morefunload() {
+    busy = true;
+    if (keys::MoreAppClick.get()) {
+        busy = false;
+        music.enableSceneTouch();
+        moreFunArmed = true;
+        playArmed = true;
+        privacyArmed = true;
+        return;
+    }
+    using namespace eng::act;
+    runAction(seq(delay(2.0), call([this] { morefunload(); })));
+}
 
 void MainMenu::leaveForLevelSelection() {
     music.stopAllEffect();

@@ -21,6 +21,12 @@ public:
 
     // Starts the puppies' idle cycle on the layer, forever (one round is about 10.7 s).
     void charAni();
+    // Keeps the screen busy while the privacy popup is open, reading "privacyload" every 2 s; once it
+    // is true the touch gate opens and the buttons are armed again.
+    void privacyload();
+    // Keeps the screen busy while the more-apps page is open, reading "MoreAppClick" every 2 s; once
+    // it is true the touch gate opens and the buttons are armed again.
+    void morefunload();
 
     // Music, sound button, sparkle and exit dialog.
     void onEnter() override;
@@ -38,6 +44,8 @@ private:
     void attachChildTimelines();
     void buildRateUsPopup();
 
+    void openPrivacy();
+    void openMoreApps();
     void leaveForLevelSelection();
     void greet();
     void showRateUs();
@@ -53,6 +61,8 @@ private:
     eng::Node* playBtn = nullptr;
     eng::Timeline* playTimeline = nullptr;
     eng::ParticleSystem* playexp = nullptr;
+    eng::Node* moreFun = nullptr;
+    eng::Node* privacyBtn = nullptr;
     eng::Timeline* moreFunTimeline = nullptr;
     eng::Node* title = nullptr;
     eng::Timeline* titleTimeline = nullptr;

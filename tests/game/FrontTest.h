@@ -13,6 +13,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "tests/support/EngineTest.h"
+#include "tests/game/OfflineSettings.h"
 
 namespace front_test {
 
@@ -38,7 +39,7 @@ class FrontTest : public eng::test::EngineTest {
 protected:
     FrontTest() {
         engine->files.setAssetRoot(PUPPY_TEST_DATA "/front");
-        build::applyDefaults();
+        game_test::useOfflineBuildSettings();
     }
 
     // The first node so named in the running scene; fails the test if there is none.

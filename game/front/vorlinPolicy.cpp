@@ -1,0 +1,71 @@
+#include "front/vorlinPolicy.h"
+
+#include "app/BuildSettings.h"
+#include "app/Keys.h"
+#include "app/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/web/WebView.h"
+
+std::unique_ptr<vorlinPolicy> vorlinPolicy::createvorlinPolicy(eng::Menu* menu, eng::Node* layer) {
+    return create(menu, layer);
+}
+
+std::unique_ptr<vorlinPolicy> vorlinPolicy::create(eng::Menu* menu, eng::Node* layer) {
+    auto popup = std::make_unique<vorlinPolicy>();
+    if (!popup->init(menu, layer)) return nullptr;
+    return popup;
+}
+
+bool vorlinPolicy::init(eng::Menu* menu, eng::Node* layer) {
+    parentLayer = layer;
+    eng::TouchHandlers touch;
+    touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
+    touch.swallow = true;
+    eng::engine().events.addTouchListener(this, std::move(touch));
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    return true;
+}
+
+void vorlinPolicy::showpolicyBg() {
+    auto panelSprite = eng::Sprite::create("privecypolicy/backPenal.png");
+    panelSprite->setPosition(480, 320);
+    panel = addChild(std::move(panelSprite), 4);
+
+    auto backdropSprite = eng::Sprite::create("privecypolicy/white.png");
+    backdropSprite->setPosition(480, 320);
+    backdrop = addChild(std::move(backdropSprite), 0);
+
+    if (!keys::privacyload.get()) {
+        auto view = eng::WebView::create();
+        view->loadUrl(build::get(build::kPrivacyUrl));
+        view->setPosition(475.26f, 304.47f);
+        view->setContentSize({800, 400});
+        view->setScalesPageToFit(true);
+        webView = addChild(std::move(view), 0);
+    }
+
+    auto crossSprite = eng::Sprite::create("privecypolicy/cross.png");
+    crossSprite->setPosition(926.2f, 45.63f);
+    crossSprite->setScale(0.72f);
+    cross = addChild(std::move(crossSprite), 8);
+}
+
+bool vorlinPolicy::onTouchBegan(const eng::Touch& touch) {
+    if (!cross || !cross->visible()) return false;
+    if (screen::hits(*cross, touch.location)) close();
+    return false;
+}
+
+void vorlinPolicy::close() {
+    keys::privacyload.set(true);
+    panel->setVisible(false);
+    if (webView) webView->removeFromParent();
+    webView = nullptr;
+    cross->setVisible(false);
+    backdrop->setVisible(false);
+}

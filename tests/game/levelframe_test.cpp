@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "app/BuildSettings.h"
+#include "engine/content/Particles.h"
+#include "engine/window/headless/Headless.h"
+#include "promotion/GamePlay.h"
+#include "promotion/exitMenu.h"
+#include "tests/game/LevelTest.h"
+#include "tests/game/OfflineSettings.h"
+
+using namespace level_test;
+
+namespace {
+
+struct FrameCase {
+    int level;
+    Vec2 home;
+    std::optional<Vec2> next, camera;
+    Vec2 sound;
+    Vec2 hand;
+    int handZ;
+    std::optional<int> homeStores;
+    bool homeClosesGate;
+};
+const FrameCase kFrames[] = {
+    {1, {30, 34}, Vec2{92, 34}, std::nullopt, {154, 34}, {630, 330}, 1, std::nullopt, true},
+    {2, {927, 297}, Vec2{927, 166}, Vec2{927, 231}, {927, 101}, {0, 0}, 3, 1, true},
+    {3, {33, 160}, Vec2{33, 94}, std::nullopt, {33, 29}, {0, 0}, 7, 1, true},
+    {4, {33, 160}, std::nullopt, Vec2{33, 94}, {33, 29}, {455, 200}, 1, 2, false},
+};
+
+class FrameTest : public LevelTest, public testing::WithParamInterface<FrameCase> {
+protected:
+    // Whether "touchState" was stored false before the next scene started entering (whose exit
+    // dialog opens the gate again at once).
+    bool gateClosedBeforeLeaving() const {
+        for (auto& e : trace.events) {
+            if (e["ev"] == "scene" && e["name"] == "GamePlaySceneSelection") return false;
+            if (e["ev"] == "set" && e["key"] == "touchState" && e["value"] == false) return true;
+        }
+        return false;
+    }
+};
+
+std::string levelName(const testing::TestParamInfo<FrameCase>& info) {
+    return "Level" + std::to_string(info.param.level);
+}
+
+TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
+    const FrameCase& c = GetParam();
+    TestLevelBase* level = start(c.level);
+
+    EXPECT_EQ(level->home()->position(), c.home);
+    EXPECT_EQ(level->home()->localZ(), 1);
+    ASSERT_EQ(level->next() != nullptr, c.next.has_value());
+    if (c.next) {
+        EXPECT_EQ(level->next()->position(), *c.next);
+    }
+    ASSERT_EQ(level->camera() != nullptr, c.camera.has_value());
+    if (c.camera) {
+        EXPECT_EQ(level->camera()->position(), *c.camera);
+    }
+    ASSERT_NE(soundMenu(), nullptr);
+    EXPECT_EQ(level->sound().soundButton()->position(), c.sound);
+
+    ASSERT_NE(level->hand(), nullptr);
+    EXPECT_EQ(level->hand()->position(), c.hand) << "swaying starts from where it was placed";
+    EXPECT_EQ(level->hand()->localZ(), c.handZ);
+    EXPECT_FALSE(level->hand()->visible());
+    advance(0.1);
+    EXPECT_NE(level->hand()->position(), c.hand) << "the hand sways forever";
+
+    EXPECT_EQ(level->trail()->localZ(), 6);
+    EXPECT_EQ(node("celebrationBurst")->localZ(), 5);
+    EXPECT_FALSE(static_cast<eng::ParticleSystem*>(node("celebrationBurst"))->isActive());
+    EXPECT_EQ(node("blackFrame")->localZ(), 30);
+    EXPECT_EQ(level->moreApps()->scaleX(), 0.0f);
+    EXPECT_FALSE(level->moreApps()->visible());
+
+    int dialogs = 0;
+    for (auto& child : level->children())
+        if (dynamic_cast<exitMenu*>(child.get()) && child->localZ() == 30 && child->globalZ() == 10.0f) ++dialogs;
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_FALSE(trace.of("ad").empty());
+    EXPECT_EQ(trace.of("ad")[0]["call"], "loadAd");
+
+    if (c.level == 4) {
+        EXPECT_EQ(level->physicsWorld(), nullptr);
+        return;
+    }
+    ASSERT_NE(level->physicsWorld(), nullptr);
+    auto bodies = level->physicsWorld()->bodies();
+    ASSERT_EQ(bodies.size(), 1u) << "the edge box is the only body";
+    EXPECT_EQ(bodies[0]->type(), eng::phys::Body::Type::Static);
+    EXPECT_EQ(bodies[0]->position(), (Vec2{480, 320}));
+    EXPECT_EQ(level->edge()->position(), (Vec2{480, 320}));
+}
+
+TEST_P(FrameTest, HomeStopsTheLayersChainsAndGoesToTheSelection) {
+    const FrameCase& c = GetParam();
+    keys::HandPointerPosition.set(99);
+    TestLevelBase* level = start(c.level);
+    level->startBeat();
+    advanceTo(0.9);
+    tap(centre(level->home()));
+
+    EXPECT_TRUE(level->reached.empty());
+    EXPECT_EQ(gateClosedBeforeLeaving(), c.homeClosesGate);
+    EXPECT_EQ(keys::HandPointerPosition.get(), c.homeStores.value_or(99));
+    EXPECT_EQ(effectTimes("sounds/selection.mp3").size(), 1u);
+    ASSERT_EQ(countOf("scene"), 2u);
+    EXPECT_EQ(trace.of("scene")[1]["name"], "GamePlaySceneSelection");
+    advance(0.4);
+    EXPECT_EQ(level->beats, 0) << "the beat due at 1 s must not come during the fade";
+    advance(0.2);
+    EXPECT_EQ(screen(), "GamePlaySceneSelection");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FrameTest, testing::ValuesIn(kFrames), levelName);
+
+// The levels with a camera: the spa and the dress-up.
+class PhotoTest : public FrameTest {};
+
+TEST_P(PhotoTest, ScreenShotHidesTheFrameAndRestoresItWhenTheCaptureFails) {
+    const FrameCase& c = GetParam();
+    TestLevelBase* level = start(c.level);
+    level->setScale(0.5f);
+    Vec2 camera = centre(level->camera());
+    down(camera);
+
+    EXPECT_FALSE(keys::touchState.get());
+    EXPECT_FALSE(level->home()->visible());
+    EXPECT_FALSE(level->camera()->visible());
+    if (level->next()) {
+        EXPECT_FALSE(level->next()->visible());
+    }
+    EXPECT_FALSE(soundMenu()->visible());
+    EXPECT_TRUE(level->photoExtrasHidden);
+    EXPECT_EQ(level->scaleX(), 1.0f);
+    EXPECT_EQ(effectTimes("sounds/camera.mp3").size(), 1u);
+    EXPECT_EQ(level->reached.size(), c.level == 4 ? 1u : 0u) << "only the dress-up level goes on after the camera";
+
+    EXPECT_TRUE(trace.of("capture").empty()) << "the capture completes a tick later";
+    up(camera);
+    auto captures = trace.of("capture");
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_EQ(captures[0]["file"], LevelFrame::kScreenShotFile);
+    EXPECT_FALSE(captures[0]["ok"]) << "the null renderer has no pixels to write";
+    EXPECT_TRUE(keys::touchState.get());
+    EXPECT_TRUE(level->home()->visible());
+    EXPECT_TRUE(level->camera()->visible());
+    if (level->next()) {
+        EXPECT_TRUE(level->next()->visible());
+    }
+    EXPECT_TRUE(soundMenu()->visible());
+    EXPECT_FALSE(level->photoExtrasHidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PhotoTest, testing::Values(kFrames[1], kFrames[3]), levelName);
+
+TEST_F(LevelTest, ClosedGateKeepsEveryTouchFromTheLevel) {
+    TestLevelBase* level = start(1);
+    keys::touchState.set(false);
+    tap(kOpenSpace);
+    tap(centre(level->home()));
+    EXPECT_TRUE(level->reached.empty());
+    EXPECT_EQ(level->trail()->position(), (Vec2{480, 320})) << "no trail burst either";
+    EXPECT_EQ(countOf("scene"), 1u);
+
+    keys::touchState.set(true);
+    tap(kOpenSpace);
+    EXPECT_EQ(level->reached, std::vector<Vec2>{kOpenSpace});
+    EXPECT_EQ(level->trail()->position(), kOpenSpace);
+}
+
+TEST_F(LevelTest, WhileTheMoreAppsPageIsOpenNoTouchReachesTheLevelUntilTheNextPoll) {
+    TestLevelBase* level = start(1);
+    // The levels keep the button at scale 0; give it an area to open the page at all.
+    level->moreApps()->setScale(1);
+    advanceTo(1.0);
+    tap(kMoreApps);
+    double opened = effectTimes("sounds/selection.mp3").at(0);
+    EXPECT_TRUE(level->isPopupOpen());
+    EXPECT_FALSE(keys::MoreAppClick.get());
+    int pages = 0;
+    for (auto& child : level->children())
+        if (dynamic_cast<GamePlay*>(child.get()) && child->localZ() == 31) ++pages;
+    EXPECT_EQ(pages, 1);
+    level->reached.clear();
+
+    advanceTo(opened + 1.0);
+    tap(kOpenSpace);
+    keys::MoreAppClick.set(true);  // what the page stores when it closes
+    advanceTo(opened + 1.9);
+    tap(kOpenSpace);
+    EXPECT_TRUE(level->reached.empty()) << "the page has closed but the poll has not seen it yet";
+    EXPECT_TRUE(level->isPopupOpen());
+
+    advanceTo(opened + 2.1);
+    EXPECT_FALSE(level->isPopupOpen());
+    tap(kOpenSpace);
+    EXPECT_EQ(level->reached, std::vector<Vec2>{kOpenSpace});
+}
+
+TEST_F(LevelTest, ThePollKeepsAskingEveryTwoSecondsUntilThePageHasClosed) {
+    TestLevelBase* level = start(3);
+    level->moreApps()->setScale(1);
+    tap(kMoreApps);
+    double opened = effectTimes("sounds/selection.mp3").at(0);
+    advanceTo(opened + 4.5);
+    keys::MoreAppClick.set(true);
+    advanceTo(opened + 5.9);
+    EXPECT_TRUE(level->isPopupOpen());
+    advanceTo(opened + 6.1);
+    EXPECT_FALSE(level->isPopupOpen());
+}
+
+TEST_F(LevelTest, LevelEndHandsOverToThePopupAndSilencesHomeAndNext) {
+    TestLevelBase* level = start(1);
+    Vec2 home = centre(level->home()), next = centre(level->next());
+    level->finishLevel();
+
+    LevelUp* popup = nullptr;
+    for (auto& child : level->children())
+        if (auto* p = dynamic_cast<LevelUp*>(child.get())) popup = child->localZ() == 20 ? p : nullptr;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->levelNumber(), 1);
+    EXPECT_EQ(level->home()->scaleX(), 0.0f);
+    EXPECT_EQ(level->next()->scaleX(), 0.0f);
+    EXPECT_FALSE(soundMenu()->visible());
+    EXPECT_EQ(effectTimes("sounds/star-particles-2.mp3").size(), 1u);
+    EXPECT_EQ(effectTimes("sounds/congratulation.mp3").size(), 1u);
+
+    advance(2.0);
+    tap(home);
+    tap(next);
+    EXPECT_EQ(countOf("scene"), 1u) << "home and next have no area any more";
+    EXPECT_EQ(level->reached, (std::vector<Vec2>{home, next}));
+}
+
+class SoftwareCaptureTest : public LevelTest {
+protected:
+    // The headless engine draws real pixels, so a capture writes its file.
+    SoftwareCaptureTest() {
+        engine.reset();
+        engine = eng::makeHeadlessEngine().engine;
+        engine->files.setWritableFolder(dataDir.string());
+        engine->files.setAssetRoot(PUPPY_TEST_DATA "/levels");
+        engine->files.addSearchPath(PUPPY_TEST_DATA "/front");
+        engine->files.addSearchPath(PUPPY_ASSETS_DIR);
+        game_test::useOfflineBuildSettings();
+        trace.events.clear();
+        trace.attach(engine->trace);
+    }
+};
+
+TEST_F(SoftwareCaptureTest, ScreenShotWritesTheFileAndRestoresTheFrame) {
+    TestLevelBase* level = start(2);
+    down(centre(level->camera()));
+    EXPECT_FALSE(level->home()->visible());
+    tick();
+
+    auto captures = trace.of("capture");
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_TRUE(captures[0]["ok"]);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / LevelFrame::kScreenShotFile));
+    EXPECT_TRUE(keys::touchState.get());
+    EXPECT_TRUE(level->home()->visible());
+    EXPECT_TRUE(level->camera()->visible());
+    EXPECT_TRUE(level->next()->visible());
+    EXPECT_TRUE(soundMenu()->visible());
+}
+
+}  // namespace

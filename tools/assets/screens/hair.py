@@ -1,0 +1,1092 @@
+"""The hair-salon level (Level1.csb): a bright salon with a mirror, the puppy on a pink salon chair with a
+second puppy waiting on a pouf, and a tool trolley in front of them.
+
+The level's timeline is one story in step order: the pose at each pick-up frame shows the salon as it is
+at that step, with the tool to pick resting on its rack and the tools already used where their work left
+them. Animations never overlap in frames and no pick-up frame lies inside one, so playing one touches
+only its own tools, and bookkeeping keys at pick-up frames (step ease) are seen by pauseAt alone.
+
+- "btnIn" (0..100): the first tools pop onto the trolley: scissors, gel, comb, dryer.
+- Ready loops ("scessorBlink", "jelBlink", "combBlink", "dryerBlink", "jugBlink", "bottle1".."bottle3",
+  "brush", "brushBlink", "combBlink1", "sprayBlink", "dryerBlink2" / "dryerBlink1") pulse and wiggle
+  their tool but never key its position: the game moves a tool back to its rack and then plays them.
+- Work animations ("scessorMove", "jelMove", "jugMove", "bottleMove1".."3", "brushMove", "sprayMove")
+  take the tool from the puppy's head or the bowl and bring it back to its rack (the bottles pour and
+  pop away).
+- "itemsOut" swaps the first tools for the jug, the bowl, the three colour bottles and the brush;
+  "bowlOut" swaps those for the comb, the spray and the dryer at their second racks.
+
+The hair layers hang on Dog1's bone chain centerBone/bodyBone/faceBone/hairBone; the game fades them,
+so no timeline keys them. Only the glitter "hairShine" beside them is keyed (the spray leaves it).
+
+Also Level1Bg.csb ("fly": bubbles and the mirror's glint), Level1Dog1.csb and Level1Dog2.csb ("ani1",
+"Breathing", "ani2"), the touch trail and step-end bursts, the comb and dryer particles, the tool sounds,
+the completion chime and the two sets of nine voice lines (the level-end sounds come with the popup).
+"""
+import math
+import subprocess
+import tempfile
+from pathlib import Path
+
+import particles
+import puppy
+import sounds
+import svg
+from scenefile import Node, Timeline
+
+FOLDER = "hair"
+WHITE = "#FFFFFF"
+WALL = "#FBD5E0"
+WALL_STRIPE = "#FCE3EA"
+WALL_LINE = "#E9A3B8"
+FLOOR_A, FLOOR_B, FLOOR_LINE = "#FFF6E6", "#F6DCE3", "#E8C3CD"
+GOLD, GOLD_LINE = "#F3C97A", "#D9A653"
+GLASS_TOP, GLASS_LOW = "#DDF3FA", "#B9E3F1"
+CHAIR, CHAIR_LINE, CHAIR_SHADE = "#F48FB1", "#D9709A", "#E97FA4"
+CHROME, CHROME_LINE = "#E6ECF2", "#A7B4C2"
+WOOD, WOOD_LINE = "#FFF1DC", "#E3C193"
+HAIR, HAIR_LINE, HAIR_LIGHT = "#D9A066", "#B27841", "#EFC58E"
+PINK, PINK_LINE = "#F78FB3", "#D96C93"
+YELLOW, YELLOW_LINE = "#FFD86B", "#E3B43F"
+BLUE, BLUE_LINE = "#7CC6F2", "#4FA3D6"
+GEL, GEL_LINE = "#5BB8F0", "#3A93CC"
+WATER, WATER_LINE = "#BFE8F8", "#8CCFE8"
+PURPLE, PURPLE_LINE = "#C9A0EE", "#A57BD1"
+MINT, MINT_LINE = "#BFEBD8", "#86CDB0"
+STEEL, STEEL_LINE = "#EEF2F6", "#9AA9B8"
+
+# ---- the story's frames (60 a second) ----
+PICKUP = {"scessor": 115, "jell": 365, "comb": 605, "dryer": 660, "jug": 780, "bottle1": 990,
+          "bottle2": 1160, "bottle3": 1365, "brushDip": 1575, "brushColor": 1810, "brushDone": 1850,
+          "combStyle": 1955, "spray": 2005, "dryerLast": 2210}
+ANIMATIONS = {
+    "btnIn": (0, 100), "scessorBlink": (120, 150), "scessorMove": (155, 360),
+    "jelBlink": (370, 400), "jelMove": (405, 600), "combBlink": (610, 640),
+    "dryerBlink": (665, 695), "itemsOut": (700, 770), "jugBlink": (785, 815), "jugMove": (820, 985),
+    "bottle1": (995, 1025), "bottleMove1": (1030, 1155), "bottle2": (1165, 1195), "bottleMove2": (1200, 1360),
+    "bottle3": (1370, 1400), "bottleMove3": (1405, 1570), "brush": (1580, 1610), "brushMove": (1615, 1805),
+    "brushBlink": (1815, 1845), "bowlOut": (1855, 1925), "combBlink1": (1928, 1952),
+    "sprayBlink": (1960, 2000), "sprayMove": (2010, 2160), "dryerBlink2": (2165, 2205),
+    "dryerBlink1": (2165, 2205),
+}
+
+# Racks (the game's return targets) and where finished tools are left.
+RACKS = {"scessor": (315, 134), "jell": (470, 174), "comb": (570, 84), "dryer": (415, 84), "jug": (285, 154),
+         "bottle1": (585, 125), "bottle2": (626, 125), "bottle3": (668, 125), "brush": (621, 88),
+         "combStyle": (441, 78), "spray": (548, 125), "dryerLast": (340, 130)}
+COMB_DONE, BRUSH_DONE, COMB_STYLE_DONE = (547, 84), (621, 84), (441, 76)
+
+DOG1_AT, DOG1_SCALE = (590, 200), 1.1
+DOG2_AT, DOG2_SCALE = (862, 150), 0.55
+HEAD_ZONE = ((590, 455), (300, 250))  # centre and size: the puppy's head and hair, generous
+BOWL_AT = (455, 150)
+BAR_AT = (230, 600)
+FACE = "centerBone/bodyBone/faceBone"
+HAIR_BONE = FACE + "/hairBone"
+HAIR_LAYERS = ("roughHairBone", "hairBefore", "hairAfter", "hairColor", "hairStyle", "hairJel")
+HAIR_OPACITY = {"hairBefore": 255, "roughHairBone": 255, "hairAfter": 0, "hairJel": 0, "hairColor": 0,
+                "hairStyle": 0}
+# The hair pictures are drawn on a canvas that is the head picture moved by this much (points), so that
+# the head's shape can be used while drawing them; hairBone sits at the canvas centre.
+HAIR_CANVAS = (320, 250)
+HAIR_SHIFT = (50, 60)
+
+VOICE_LINES = ["Wow!", "So pretty!", "Great job!", "Yay!", "Looking good!", "Super!", "I love it!",
+               "Amazing!", "Hooray!"]
+EXPRESSIONS = ["Great!", "Wonderful!", "Nice one!", "Awesome!", "Fantastic!", "Well done!", "Beautiful!",
+               "Cool!", "Perfect!"]
+
+
+def image(name):
+    return f"{FOLDER}/{name}.png"
+
+
+def _num(x):
+    return svg.num(x)
+
+
+# ---- hair ----
+
+def _canvas(x, y):
+    """Head-picture coordinates to hair-canvas coordinates."""
+    return x + HAIR_SHIFT[0], y + HAIR_SHIFT[1]
+
+
+HEAD_C = _canvas(110, 98)  # the head ellipse's centre on the canvas
+
+
+def _arc_points(cx, cy, rx, ry, start, end, count):
+    """COUNT points from angle START to END (degrees, counter-clockwise, y down on screen)."""
+    return [(cx + rx * math.cos(math.radians(start + (end - start) * i / (count - 1))),
+             cy - ry * math.sin(math.radians(start + (end - start) * i / (count - 1)))) for i in range(count)]
+
+
+def _smooth(points, closed=True):
+    """A path through POINTS with rounded corners (quadratic curves through the midpoints)."""
+    mids = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2) for a, b in zip(points, points[1:] + points[:1])]
+    d = f"M {_num(mids[-1][0])} {_num(mids[-1][1])} "
+    for p, m in zip(points, mids):
+        d += f"Q {_num(p[0])} {_num(p[1])} {_num(m[0])} {_num(m[1])} "
+    return d + ("Z" if closed else "")
+
+
+def _mop_outline():
+    """The shaggy, grown-out hair: a lumpy cap of tufts with ragged bangs above the eyes."""
+    cx, cy = HEAD_C
+    top = []
+    for i, (x, y) in enumerate(_arc_points(cx, cy + 4, 104, 98, 196, -16, 17)):
+        out = 1.0 if i % 2 == 0 else 0.86
+        top.append((cx + (x - cx) * out, cy + 4 + (y - cy - 4) * out))
+    bangs = []
+    for i in range(9):
+        x = cx + 96 - 192 * i / 8
+        bangs.append((x, cy - 42 + (14 if i % 2 == 0 else -4) + (8 if i in (0, 8) else 0)))
+    return top + bangs
+
+
+def _neat_outline():
+    """Combed hair: a smooth cap with a fringe swept to one side."""
+    cx, cy = HEAD_C
+    cap = _arc_points(cx, cy + 8, 100, 92, 192, -12, 13)
+    fringe = [(cx + 92, cy - 20), (cx + 60, cy - 46), (cx + 20, cy - 50), (cx - 30, cy - 42), (cx - 70, cy - 34),
+              (cx - 96, cy - 18)]
+    return cap + fringe
+
+
+def _strands(points, colour, width=3, opacity="0.8"):
+    return [svg.path(d, fill="none", stroke=colour, width=width, stroke_opacity=opacity) for d in points]
+
+
+def _hair_document(shapes, defs=()):
+    return svg.document(*HAIR_CANVAS, shapes, defs)
+
+
+def _hair_before():
+    cx, cy = HEAD_C
+    lines = [f"M {cx - 60} {cy - 70} q 14 -20 34 -24", f"M {cx + 50} {cy - 74} q -10 -18 -32 -26",
+             f"M {cx - 20} {cy - 56} q 10 -26 30 -36", f"M {cx - 80} {cy - 40} q 6 -22 22 -34",
+             f"M {cx + 78} {cy - 40} q -4 -24 -20 -36", f"M {cx + 10} {cy - 50} q 16 -10 22 -34"]
+    return _hair_document([svg.path(_smooth(_mop_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
+                           *_strands(lines, HAIR_LINE),
+                           svg.ellipse(cx - 30, cy - 80, 26, 10, fill=HAIR_LIGHT, fill_opacity="0.8")])
+
+
+def _hair_rough():
+    """Long straggly strands poking out all round the mop: what the scissors cut away."""
+    cx, cy = HEAD_C
+    locks = []
+    for angle, length, bend in ((200, 62, 14), (176, 70, -12), (150, 58, 16), (124, 66, -10), (100, 74, 14),
+                                (78, 64, -14), (54, 70, 12), (30, 60, -16), (6, 64, 12), (-18, 58, -10)):
+        a = math.radians(angle)
+        bx, by = cx + 92 * math.cos(a), cy - 80 * math.sin(a)
+        tx, ty = cx + (92 + length) * math.cos(a), cy - (80 + length) * math.sin(a)
+        nx, ny = -math.sin(a), -math.cos(a)  # across the lock
+        mx, my = (bx + tx) / 2 + bend * nx, (by + ty) / 2 + bend * ny
+        w = 16
+        locks.append(svg.path(
+            f"M {_num(bx - w * nx)} {_num(by - w * ny)} Q {_num(mx - 4 * nx)} {_num(my - 4 * ny)} "
+            f"{_num(tx)} {_num(ty)} Q {_num(mx + 6 * nx)} {_num(my + 6 * ny)} {_num(bx + w * nx)} "
+            f"{_num(by + w * ny)} Z", fill=HAIR, stroke=HAIR_LINE, width=3.5))
+    # Two long side locks hanging over the ears.
+    for s in (-1, 1):
+        x = cx + s * 88
+        locks.append(svg.path(
+            f"M {x - 14} {cy - 30} C {x - 22 + s * 10} {cy + 20}, {x + s * 20} {cy + 50}, {x + s * 8} {cy + 86} "
+            f"C {x + s * 30} {cy + 50}, {x + 18} {cy + 10}, {x + 14} {cy - 34} Z",
+            fill=HAIR, stroke=HAIR_LINE, width=3.5))
+    return _hair_document(locks)
+
+
+def _hair_after():
+    cx, cy = HEAD_C
+    combed = [f"M {cx - 70} {cy - 60} C {cx - 40} {cy - 96}, {cx + 20} {cy - 100}, {cx + 60} {cy - 70}",
+              f"M {cx - 80} {cy - 40} C {cx - 50} {cy - 80}, {cx + 30} {cy - 86}, {cx + 80} {cy - 44}",
+              f"M {cx - 40} {cy - 48} C {cx} {cy - 70}, {cx + 40} {cy - 66}, {cx + 74} {cy - 28}"]
+    return _hair_document([svg.path(_smooth(_neat_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
+                           *_strands(combed, HAIR_LIGHT, 4, "0.9"),
+                           svg.ellipse(cx - 26, cy - 84, 34, 9, fill=WHITE, fill_opacity="0.35")])
+
+
+def _rainbow_fill(ident, shape_d):
+    """Diagonal pink, yellow and blue bands clipped to SHAPE_D: the three bottles' colours on the hair."""
+    w, h = HAIR_CANVAS
+    bands = []
+    colours = [PINK, YELLOW, BLUE]
+    for i in range(-4, 14):
+        x = i * 34
+        bands.append(svg.path(f"M {x} {h} L {x + 34} {h} L {x + 34 + 160} 0 L {x + 160} 0 Z", fill=colours[i % 3]))
+    return svg.group(bands, clip_path=f"url(#{ident})"), f'<clipPath id="{ident}"><path d="{shape_d}"/></clipPath>'
+
+
+def _hair_color():
+    cx, cy = HEAD_C
+    shape = _smooth(_neat_outline())
+    bands, clip = _rainbow_fill("neat", shape)
+    combed = [f"M {cx - 70} {cy - 60} C {cx - 40} {cy - 96}, {cx + 20} {cy - 100}, {cx + 60} {cy - 70}",
+              f"M {cx - 80} {cy - 40} C {cx - 50} {cy - 80}, {cx + 30} {cy - 86}, {cx + 80} {cy - 44}"]
+    return _hair_document([bands, svg.path(shape, fill="none", stroke="#C97A93", width=4),
+                           *_strands(combed, WHITE, 3, "0.55"),
+                           svg.ellipse(cx - 26, cy - 84, 34, 9, fill=WHITE, fill_opacity="0.4")], [clip])
+
+
+def _style_outline():
+    """A tall swept-up quiff with a curl on top."""
+    cx, cy = HEAD_C
+    return [(cx - 100, cy + 6), (cx - 104, cy - 50), (cx - 80, cy - 96), (cx - 60, cy - 150), (cx - 10, cy - 186),
+            (cx + 56, cy - 184), (cx + 86, cy - 150), (cx + 70, cy - 120), (cx + 40, cy - 132), (cx + 30, cy - 110),
+            (cx + 84, cy - 96), (cx + 104, cy - 50), (cx + 100, cy + 6), (cx + 88, cy - 24), (cx + 50, cy - 44),
+            (cx, cy - 50), (cx - 50, cy - 44), (cx - 88, cy - 24)]
+
+
+def _hair_style():
+    cx, cy = HEAD_C
+    shape = _smooth(_style_outline())
+    bands, clip = _rainbow_fill("quiff", shape)
+    swirls = [f"M {cx - 70} {cy - 70} C {cx - 60} {cy - 140}, {cx - 10} {cy - 176}, {cx + 50} {cy - 170}",
+              f"M {cx - 40} {cy - 60} C {cx - 30} {cy - 120}, {cx + 10} {cy - 150}, {cx + 60} {cy - 146}",
+              f"M {cx + 40} {cy - 60} C {cx + 70} {cy - 70}, {cx + 90} {cy - 40}, {cx + 92} {cy - 10}"]
+    bow_x, bow_y = cx + 78, cy - 90
+    bow = [svg.path(f"M {bow_x} {bow_y} C {bow_x - 12} {bow_y - 26}, {bow_x - 40} {bow_y - 18}, {bow_x - 34} "
+                    f"{bow_y + 2} C {bow_x - 36} {bow_y + 22}, {bow_x - 10} {bow_y + 22}, {bow_x} {bow_y} Z",
+                    fill="#F45D92", stroke="#C9416F", width=3),
+           svg.path(f"M {bow_x} {bow_y} C {bow_x + 12} {bow_y - 26}, {bow_x + 40} {bow_y - 18}, {bow_x + 34} "
+                    f"{bow_y + 2} C {bow_x + 36} {bow_y + 22}, {bow_x + 10} {bow_y + 22}, {bow_x} {bow_y} Z",
+                    fill="#F45D92", stroke="#C9416F", width=3),
+           svg.circle(bow_x, bow_y, 8, fill="#FF8DB4", stroke="#C9416F", width=3)]
+    return _hair_document([bands, svg.path(shape, fill="none", stroke="#C97A93", width=4),
+                           *_strands(swirls, WHITE, 4, "0.6"), *bow], [clip])
+
+
+def _hair_gel():
+    """Wet, glossy gel over the whole hair: a blue sheen, shiny streaks and a few blobs."""
+    cx, cy = HEAD_C
+    # Clipped to where either the mop or the combed hair lies, so the gel never shows beyond the hair.
+    clip = (f'<clipPath id="hairShape"><path d="{_smooth(_mop_outline())}"/>'
+            f'<path d="{_smooth(_neat_outline())}"/></clipPath>')
+    sheen = svg.rect(0, 0, *HAIR_CANVAS, fill=HAIR_LINE, fill_opacity="0.45", clip_path="url(#hairShape)")
+    streaks = [svg.path(f"M {cx - 64} {cy - 58} C {cx - 50} {cy - 86}, {cx - 24} {cy - 98}, {cx + 4} {cy - 100}",
+                        fill="none", stroke=WHITE, width=7, stroke_opacity="0.8"),
+               svg.path(f"M {cx - 84} {cy - 26} C {cx - 80} {cy - 44}, {cx - 72} {cy - 56}, {cx - 62} {cy - 64}",
+                        fill="none", stroke=WHITE, width=5, stroke_opacity="0.75"),
+               svg.path(f"M {cx - 20} {cy - 66} C {cx} {cy - 80}, {cx + 26} {cy - 80}, {cx + 44} {cy - 72}",
+                        fill="none", stroke="#DDF6FF", width=4, stroke_opacity="0.8"),
+               svg.path(f"M {cx + 30} {cy - 94} C {cx + 54} {cy - 86}, {cx + 70} {cy - 70}, {cx + 78} {cy - 52}",
+                        fill="none", stroke=WHITE, width=5, stroke_opacity="0.7")]
+    blobs = []
+    for x, y, r in ((cx - 40, cy - 70, 10), (cx + 44, cy - 62, 8), (cx + 6, cy - 88, 7), (cx - 76, cy - 36, 7)):
+        blobs += [svg.circle(x, y, r, fill=GEL, stroke=GEL_LINE, width=2),
+                  svg.circle(x - r * 0.35, y - r * 0.35, r * 0.3, fill=WHITE)]
+    return _hair_document([sheen, svg.group(streaks, clip_path="url(#hairShape)"), *blobs], [clip])
+
+
+def _star(cx, cy, r, fill=WHITE, line=None):
+    k = r * 0.28
+    return svg.path(f"M {_num(cx)} {_num(cy - r)} Q {_num(cx + k)} {_num(cy - k)} {_num(cx + r)} {_num(cy)} "
+                    f"Q {_num(cx + k)} {_num(cy + k)} {_num(cx)} {_num(cy + r)} Q {_num(cx - k)} {_num(cy + k)} "
+                    f"{_num(cx - r)} {_num(cy)} Q {_num(cx - k)} {_num(cy - k)} {_num(cx)} {_num(cy - r)} Z",
+                    fill=fill, stroke=line, width=2 if line else None)
+
+
+def _hair_shine():
+    cx, cy = HEAD_C
+    spots = [(-80, -120, 14), (-30, -196, 12), (40, -200, 16), (96, -140, 12), (-100, -60, 10), (20, -130, 10),
+             (70, -90, 9), (-50, -90, 8), (110, -40, 11)]
+    return _hair_document([_star(cx + x, cy + y, r, WHITE, "#F6CF5E") for x, y, r in spots])
+
+
+HAIR_PICTURES = {"roughHairBone": _hair_rough, "hairBefore": _hair_before, "hairAfter": _hair_after,
+                 "hairColor": _hair_color, "hairStyle": _hair_style, "hairJel": _hair_gel, "hairShine": _hair_shine}
+
+
+# ---- tools ----
+
+def _scissors(shut=False):
+    spread = 4 if shut else 16
+    w, h = 112, 70
+    pivot = (56, 35)
+    blades = []
+    for s in (-1, 1):
+        tip = (108, 35 + s * spread * 0.3)
+        blades.append(svg.path(f"M {pivot[0] - 4} {pivot[1] + s * 4} L {tip[0]} {_num(tip[1] - s * 2)} "
+                               f"L {tip[0] - 6} {_num(tip[1] + s * (spread * 0.4 + 8))} Z",
+                               fill=STEEL, stroke=STEEL_LINE, width=3))
+    handles = []
+    for s in (-1, 1):
+        y = 35 + s * (10 + spread * 0.6)
+        handles += [svg.path(f"M {pivot[0]} {pivot[1]} L 34 {_num(y)}", fill="none", stroke=PINK_LINE, width=8),
+                    svg.ellipse(22, y, 17, 12, fill="none", stroke=PINK, width=8),
+                    svg.ellipse(22, y, 17, 12, fill="none", stroke=PINK_LINE, width=2)]
+    return svg.document(w, h, handles + blades + [svg.circle(*pivot, 5, fill=PINK_LINE, stroke=WHITE, width=2)])
+
+
+def _gel_jar():
+    w, h = 96, 92
+    jar = svg.rect(12, 32, 72, 56, 16, fill="#E4F5FD", stroke=BLUE_LINE, width=4)
+    gel = svg.path("M 16 52 C 30 44, 64 44, 80 52 L 80 72 C 80 82, 74 84, 66 84 L 30 84 C 22 84, 16 82, 16 72 Z",
+                   fill=GEL)
+    dollop = svg.path("M 22 36 C 20 20, 38 22, 40 14 C 46 2, 62 10, 58 18 C 72 16, 80 28, 72 36 Z",
+                      fill=GEL, stroke=GEL_LINE, width=3)
+    label = [svg.rect(30, 56, 36, 22, 8, fill=WHITE, fill_opacity="0.9"),
+             svg.path("M 48 58 C 44 64, 42 68, 42 71 C 42 74, 45 76, 48 76 C 51 76, 54 74, 54 71 "
+                      "C 54 68, 52 64, 48 58 Z", fill=GEL)]
+    shine = [svg.circle(44, 20, 4, fill=WHITE), svg.rect(18, 40, 6, 34, 3, fill=WHITE, fill_opacity="0.7")]
+    return svg.document(w, h, [jar, gel, dollop, *label, *shine])
+
+
+def _comb():
+    w, h = 118, 42
+    teeth = " ".join(f"M {14 + 7 * i} 18 L {14 + 7 * i} 36" for i in range(14))
+    return svg.document(w, h, [svg.path(teeth, fill="none", stroke=PURPLE_LINE, width=4.5),
+                               svg.path(teeth, fill="none", stroke=PURPLE, width=2.5),
+                               svg.rect(6, 6, 106, 16, 8, fill=PURPLE, stroke=PURPLE_LINE, width=3),
+                               svg.rect(14, 9, 60, 4, 2, fill=WHITE, fill_opacity="0.5")])
+
+
+def _dryer_shapes():
+    """A hair dryer with its nozzle to the right and its handle down, in a 120 x 100 box."""
+    return [
+        svg.path("M 36 52 L 26 92 C 25 97, 30 99, 34 98 L 48 96 C 52 95, 54 92, 54 88 L 58 54 Z", fill=PINK,
+                 stroke=PINK_LINE, width=4),
+        svg.rect(30, 72, 22, 6, 3, fill=WHITE, fill_opacity="0.6"),
+        svg.path("M 70 24 L 108 30 C 114 31, 116 35, 116 40 L 116 52 C 116 57, 114 60, 108 61 L 70 66 Z",
+                 fill="#F9B7CC", stroke=PINK_LINE, width=4),
+        svg.circle(48, 44, 36, fill=PINK, stroke=PINK_LINE, width=4),
+        svg.circle(48, 44, 22, fill="#FCE3EA", stroke=PINK_LINE, width=3),
+        svg.path("M 36 44 L 60 44 M 48 32 L 48 56 M 40 36 L 56 52 M 56 36 L 40 52", fill="none", stroke=CHAIR_LINE,
+                 width=3),
+        svg.ellipse(34, 22, 14, 6, fill=WHITE, fill_opacity="0.5"),
+    ]
+
+
+def _dryer(angle=0):
+    """The dryer turned ANGLE degrees counter-clockwise about the middle of its picture."""
+    if angle == 0:
+        return svg.document(120, 100, _dryer_shapes())
+    return svg.document(130, 130, [svg.group(_dryer_shapes(), transform=f"translate(65 65) rotate({-angle}) "
+                                                                         "translate(-60 -50)")])
+
+
+def _jug():
+    w, h = 104, 108
+    body = svg.path("M 24 22 L 80 22 L 96 10 L 92 30 C 92 60, 90 84, 82 100 L 28 100 C 20 84, 18 60, 24 22 Z",
+                    fill="#E4F5FD", stroke=BLUE_LINE, width=4)
+    water = svg.path("M 22 50 C 40 44, 70 56, 90 48 C 90 70, 88 86, 82 98 L 28 98 C 22 86, 20 70, 22 50 Z",
+                     fill=WATER)
+    handle = svg.path("M 24 34 C 2 34, 0 74, 24 78", fill="none", stroke=BLUE_LINE, width=9)
+    waves = svg.path("M 34 66 q 8 -6 16 0 q 8 6 16 0 q 8 -6 16 0", fill="none", stroke=WHITE, width=3)
+    return svg.document(w, h, [handle, body, water, waves, svg.rect(30, 30, 6, 56, 3, fill=WHITE, fill_opacity="0.7")])
+
+
+def _bottle(colour, line):
+    w, h = 40, 96
+    return svg.document(w, h, [
+        svg.path("M 16 4 L 24 4 L 26 18 L 14 18 Z", fill=WHITE, stroke=line, width=3),
+        svg.rect(11, 16, 18, 12, 4, fill=WHITE, stroke=line, width=3),
+        svg.path("M 12 28 L 28 28 C 34 34, 36 40, 36 48 L 36 84 C 36 90, 32 92, 28 92 L 12 92 C 8 92, 4 90, 4 84 "
+                 "L 4 48 C 4 40, 6 34, 12 28 Z", fill=colour, stroke=line, width=3.5),
+        svg.rect(8, 50, 24, 26, 6, fill=WHITE, fill_opacity="0.9"),
+        svg.path("M 20 53 C 16 59, 14 63, 14 66 C 14 70, 17 72, 20 72 C 23 72, 26 70, 26 66 C 26 63, 24 59, 20 53 Z",
+                 fill=colour, stroke=line, width=2),
+        svg.rect(8, 34, 5, 12, 2.5, fill=WHITE, fill_opacity="0.6"),
+    ])
+
+
+BOWL_SIZE = (150, 84)
+LIQUID_AT = (75, 62)  # the liquid's centre in the bowl picture's node space (y up)
+
+
+def _bowl():
+    w, h = BOWL_SIZE
+    return svg.document(w, h, [
+        svg.path("M 6 22 C 8 58, 36 80, 75 80 C 114 80, 142 58, 144 22 Z", fill=MINT, stroke=MINT_LINE, width=4),
+        svg.ellipse(75, 22, 69, 16, fill="#DDF5EA", stroke=MINT_LINE, width=4),
+        svg.ellipse(75, 24, 60, 11, fill="#A9DCC6"),
+        svg.path("M 22 40 C 30 60, 50 70, 70 72", fill="none", stroke=WHITE, width=5, stroke_opacity="0.6"),
+    ])
+
+
+def _liquid(colour, line, swirl=False):
+    shapes = [svg.ellipse(60, 12, 58, 10, fill=colour, stroke=line, width=2)]
+    if swirl:
+        shapes.append(svg.path("M 30 12 C 40 4, 70 4, 80 12 C 70 18, 48 18, 44 12", fill="none", stroke=WHITE,
+                               width=3, stroke_opacity="0.7"))
+    return svg.document(120, 24, shapes)
+
+
+def _blob(colour, line, x, y, rx, ry):
+    """A splash of one bottle's colour lying on the water in the bowl."""
+    return svg.document(120, 24, [
+        svg.ellipse(x, y, rx, ry, fill=colour, stroke=line, width=2),
+        svg.ellipse(x - rx * 0.3, y - 1, rx * 0.35, ry * 0.3, fill=WHITE, fill_opacity="0.6")])
+
+
+def _stream(colour):
+    return svg.document(16, 100, [svg.path("M 3 0 L 13 0 C 12 40, 11 70, 10 100 L 6 100 C 5 70, 4 40, 3 0 Z",
+                                           fill=colour, fill_opacity="0.9"),
+                                  svg.rect(6, 6, 2, 80, 1, fill=WHITE, fill_opacity="0.6")])
+
+
+def _brush(coloured=False):
+    w, h = 120, 44
+    bristles = [svg.rect(72, 6, 44, 32, 6, fill="#FFF8EE", stroke="#D9C4A4", width=3)]
+    if coloured:
+        for i, (c, l) in enumerate(((PINK, PINK_LINE), (YELLOW, YELLOW_LINE), (BLUE, BLUE_LINE))):
+            bristles.append(svg.rect(96, 7 + 10 * i, 19, 10, 3, fill=c, stroke=l, width=1.5))
+    return svg.document(w, h, [
+        svg.rect(4, 16, 56, 12, 6, fill=CHAIR, stroke=CHAIR_LINE, width=3),
+        svg.circle(12, 22, 3, fill=WHITE),
+        svg.rect(54, 10, 22, 24, 5, fill=CHROME, stroke=CHROME_LINE, width=3),
+        *bristles,
+        svg.path("M 80 12 L 80 32 M 88 12 L 88 32 M 104 12 L 104 32" if coloured else
+                 "M 80 12 L 80 32 M 88 12 L 88 32 M 96 12 L 96 32 M 104 12 L 104 32", fill="none",
+                 stroke="#E6D4B8", width=2),
+    ])
+
+
+def _spray():
+    w, h = 60, 112
+    return svg.document(w, h, [
+        svg.rect(22, 4, 22, 14, 4, fill=WHITE, stroke=PURPLE_LINE, width=3),
+        svg.path("M 22 8 L 10 8", fill="none", stroke=PURPLE_LINE, width=4),
+        svg.rect(16, 16, 34, 14, 5, fill=PURPLE_LINE),
+        svg.rect(10, 28, 46, 80, 12, fill=PURPLE, stroke=PURPLE_LINE, width=4),
+        _star(33, 62, 14, WHITE, "#F6CF5E"),
+        _star(22, 88, 7, "#FFF3B0"),
+        svg.rect(16, 36, 6, 50, 3, fill=WHITE, fill_opacity="0.55"),
+    ])
+
+
+def _mist():
+    dots = [svg.circle(x, y, r, fill=WHITE, fill_opacity=o) for x, y, r, o in
+            ((70, 40, 10, "0.9"), (52, 30, 12, "0.8"), (52, 52, 11, "0.8"), (32, 40, 15, "0.7"), (28, 20, 9, "0.6"),
+             (24, 60, 10, "0.6"), (12, 38, 8, "0.5"))]
+    return svg.document(90, 80, [svg.circle(40, 40, 36, fill="url(#mist)"), *dots],
+                        [svg.radial_gradient("mist", [("0", "#E6F6FF", 0.8), ("1", "#E6F6FF", 0)])])
+
+
+def _snips():
+    locks = [svg.path(f"M {x} {y} q 8 -14 18 -6 q -6 4 -4 14 q -8 -4 -14 -8 Z", fill=HAIR, stroke=HAIR_LINE, width=2.5)
+             for x, y in ((8, 30), (34, 16), (56, 36), (22, 48), (64, 12))]
+    return svg.document(90, 60, locks)
+
+
+def _gel_drop():
+    return svg.document(30, 36, [
+        svg.path("M 15 2 C 8 12, 4 18, 4 24 C 4 30, 9 34, 15 34 C 21 34, 26 30, 26 24 C 26 18, 22 12, 15 2 Z",
+                 fill=GEL, stroke=GEL_LINE, width=2.5),
+        svg.circle(11, 22, 3.5, fill=WHITE)])
+
+
+def _trolley():
+    """The tool trolley in front of the chair: a cream top with a rim, seen a little from above."""
+    w, h = 540, 210
+    return svg.document(w, h, [
+        svg.rect(30, 176, 16, 34, 4, fill=CHROME, stroke=CHROME_LINE, width=3),
+        svg.rect(494, 176, 16, 34, 4, fill=CHROME, stroke=CHROME_LINE, width=3),
+        svg.rect(8, 150, 524, 34, 16, fill="#F9C7D6", stroke=CHAIR_LINE, width=4),
+        svg.rect(8, 10, 524, 156, 26, fill=WOOD, stroke=WOOD_LINE, width=5),
+        svg.rect(24, 24, 492, 128, 18, fill="#FFF8EC"),
+        svg.path("M 40 36 L 180 36", fill="none", stroke=WHITE, width=6),
+        svg.circle(26, 168, 4, fill=CHAIR_LINE), svg.circle(514, 168, 4, fill=CHAIR_LINE),
+    ])
+
+
+def _bar_track():
+    return svg.document(320, 44, [svg.rect(4, 4, 312, 36, 18, fill="#FFF6E6", stroke="#E8B86B", width=4),
+                                  svg.rect(14, 13, 292, 18, 9, fill="#F3E3CB")])
+
+
+def _bar_fill():
+    return svg.document(292, 18, [svg.rect(0, 0, 292, 18, 9, fill="url(#fill)"),
+                                  svg.rect(8, 3, 276, 4, 2, fill=WHITE, fill_opacity="0.55")],
+                        [svg.linear_gradient("fill", [("0", "#F78FB3", 1), ("0.5", "#FFD86B", 1),
+                                                      ("1", "#7BD35A", 1)], x2="1", y2="0")])
+
+
+# ---- the room ----
+
+def _room():
+    w, h = 960, 640
+    stripes = [svg.rect(x, 0, 30, 470, fill=WALL_STRIPE) for x in range(0, w, 60)]
+    tiles = []
+    for row, y in enumerate(range(470, h, 44)):
+        for col, x in enumerate(range(-40 + 22 * (row % 2), w, 88)):
+            tiles.append(svg.rect(x, y, 44, 44, fill=FLOOR_B if (col + row) % 2 else FLOOR_A))
+    bulbs = [svg.circle(200 + 128 * math.cos(math.radians(a)), 260 - 168 * math.sin(math.radians(a)), 9,
+                        fill="#FFF3B8", stroke=GOLD_LINE, width=2.5) for a in range(0, 360, 30)]
+    mirror = [
+        svg.ellipse(200, 260, 124, 164, fill=GOLD, stroke=GOLD_LINE, width=5),
+        svg.ellipse(200, 260, 104, 144, fill="url(#glass)", stroke=GOLD_LINE, width=4),
+        svg.path("M 130 200 L 170 140 M 140 240 L 200 150", fill="none", stroke=WHITE, width=10, stroke_opacity="0.6"),
+        svg.path("M 230 360 L 262 318", fill="none", stroke=WHITE, width=7, stroke_opacity="0.5"),
+        *bulbs,
+    ]
+    shelf = [svg.rect(90, 444, 220, 14, 6, fill=WOOD, stroke=WOOD_LINE, width=3),
+             svg.rect(110, 408, 22, 38, 6, fill=PINK, stroke=PINK_LINE, width=3),
+             svg.rect(140, 396, 18, 50, 6, fill=BLUE, stroke=BLUE_LINE, width=3),
+             svg.rect(168, 414, 30, 32, 8, fill=YELLOW, stroke=YELLOW_LINE, width=3),
+             svg.circle(250, 428, 18, fill=PURPLE, stroke=PURPLE_LINE, width=3)]
+    chair = [
+        svg.rect(568, 420, 44, 60, 6, fill=CHROME, stroke=CHROME_LINE, width=4),
+        svg.ellipse(590, 482, 90, 14, fill=CHROME, stroke=CHROME_LINE, width=4),
+        svg.rect(470, 200, 240, 240, 60, fill=CHAIR, stroke=CHAIR_LINE, width=5),
+        svg.rect(496, 224, 188, 180, 44, fill=CHAIR_SHADE),
+        svg.path("M 530 250 L 530 380 M 590 244 L 590 386 M 650 250 L 650 380", fill="none", stroke=CHAIR_LINE,
+                 width=3, stroke_opacity="0.5"),
+        svg.rect(444, 330, 60, 30, 14, fill=CHAIR, stroke=CHAIR_LINE, width=4),
+        svg.rect(676, 330, 60, 30, 14, fill=CHAIR, stroke=CHAIR_LINE, width=4),
+    ]
+    pouf = [svg.ellipse(862, 520, 78, 22, fill="#B9A4F0", stroke="#8E78D6", width=4),
+            svg.rect(784, 470, 156, 50, 22, fill="#CDBDF6", stroke="#8E78D6", width=4),
+            svg.ellipse(862, 472, 78, 18, fill="#DCD0FA", stroke="#8E78D6", width=4)]
+    towels = [svg.rect(780, 150, 160, 12, 5, fill=WOOD, stroke=WOOD_LINE, width=3)]
+    for i, (c, l) in enumerate(((PINK, PINK_LINE), (MINT, MINT_LINE), (YELLOW, YELLOW_LINE))):
+        towels.append(svg.rect(792 + 48 * i, 104, 40, 46, 10, fill=c, stroke=l, width=3))
+    plant = [svg.path("M 70 560 L 130 560 L 122 620 L 78 620 Z", fill="#F6A93B", stroke="#D98C22", width=4)]
+    for dx, dy in ((-30, -40), (0, -60), (30, -44), (-18, -70), (20, -74)):
+        plant.append(svg.ellipse(100 + dx, 560 + dy, 14, 30, fill="#8FD47A", stroke="#6DB35A", width=3,
+                                 transform=f"rotate({dx} {100 + dx} {560 + dy})"))
+    bunting = [svg.path("M 330 0 C 480 60, 640 60, 780 0", fill="none", stroke=WALL_LINE, width=3)]
+    for i in range(9):
+        t = (i + 0.5) / 9
+        x = 330 + 450 * t
+        y = 4 + 210 * t * (1 - t) * 0.9
+        colour = (PINK, YELLOW, BLUE, MINT)[i % 4]
+        bunting.append(svg.path(f"M {_num(x - 16)} {_num(y)} L {_num(x + 16)} {_num(y)} L {_num(x)} {_num(y + 30)} Z",
+                                fill=colour, stroke=WALL_LINE, width=2))
+    return svg.document(w, h, [
+        svg.rect(0, 0, w, h, fill=WALL), *stripes,
+        svg.rect(0, 456, w, 18, fill=WOOD, stroke=WOOD_LINE, width=3),
+        *tiles, svg.rect(0, 470, w, 8, fill="#000000", fill_opacity="0.05"),
+        *bunting, *mirror, *shelf, *towels, *chair, *pouf, *plant,
+    ], [svg.linear_gradient("glass", [("0", GLASS_TOP, 1), ("1", GLASS_LOW, 1)])])
+
+
+def _glint():
+    return svg.document(60, 130, [svg.path("M 10 120 L 40 10 L 54 10 L 24 120 Z", fill=WHITE, fill_opacity="0.7")])
+
+
+def _bubble():
+    return svg.document(40, 40, [svg.circle(20, 20, 16, fill="#FFFFFF", fill_opacity="0.5", stroke="#9FD3EA",
+                                            width=3),
+                                 svg.path("M 11 16 C 12 11, 16 8, 21 8", fill="none", stroke=WHITE, width=3)])
+
+
+# ---- the node trees ----
+
+def sprite(name, picture, pos, z=0, **more):
+    return Node(name, "Sprite", image=image(picture), pos=pos, z=z, **more)
+
+
+def dog1_tree():
+    """The puppy being groomed, on the bone chain centerBone/bodyBone/faceBone/hairBone with the hair layers."""
+    base = puppy.rig()
+    parts = {c.name: c for c in base.children}
+    head = parts["head"]
+    face_top = (0, 93.4)  # the hair canvas centre in faceBone space (see HAIR_SHIFT)
+    hair = Node("hairBone", pos=face_top, z=3, children=[
+        *[sprite(layer, layer, (0, 0), opacity=HAIR_OPACITY[layer]) for layer in HAIR_LAYERS],
+        sprite("hairShine", "hairShine", (0, 0), opacity=0),
+    ])
+    head.pos = (0, 0)
+    face = Node("faceBone", children=[head, hair])
+    body = Node("bodyBone", pos=(0, 140), z=2, children=[face])
+    center = Node("centerBone", children=[parts["tail"], parts["body"], parts["pawL"], parts["pawR"], body])
+    return Node("Dog1", pos=DOG1_AT, scale=DOG1_SCALE, children=[center])
+
+
+def dog2_tree():
+    """The waiting friend on the pouf: the plain puppy."""
+    return puppy.rig("Dog2", pos=DOG2_AT, scale=DOG2_SCALE)
+
+
+def bg_tree():
+    return Node("bg", children=[
+        sprite("room", "room", (480, 320)),
+        sprite("glint", "glint", (130, 400), opacity=0),
+        *[sprite(f"bubble{i + 1}", "bubble", pos, scale=s, opacity=0) for i, (pos, s) in enumerate(BUBBLES)],
+    ])
+
+
+BUBBLES = [((360, 300), 1.0), ((760, 360), 0.7), ((420, 420), 0.55), ((720, 240), 0.85)]
+
+
+def _bowl_tree():
+    lx, ly = LIQUID_AT
+    return sprite("bowl", "bowl", BOWL_AT, z=3, scale=0, children=[
+        sprite("water", "bowlWater", (lx, ly), opacity=0),
+        sprite("pink", "bowlPink", (lx, ly), opacity=0),
+        sprite("yellow", "bowlYellow", (lx, ly), opacity=0),
+        sprite("blue", "bowlBlue", (lx, ly), opacity=0),
+    ])
+
+
+STREAM_X = 462
+STREAM_Y = 197
+
+
+def level_tree(dog1, dog2, bg):
+    tools = [
+        sprite("scessor", "scessor", RACKS["scessor"], z=5, scale=0),
+        sprite("jell", "jell", RACKS["jell"], z=5, scale=0),
+        sprite("comb", "comb", RACKS["comb"], z=5, scale=0),
+        sprite("dryer", "dryer", RACKS["dryer"], z=5, scale=0),
+        sprite("jug", "jug", RACKS["jug"], z=5, scale=0),
+        *[sprite(f"bottle{n}", f"bottle{n}", RACKS[f"bottle{n}"], z=5, scale=0) for n in (1, 2, 3)],
+        sprite("brush", "brush", RACKS["brush"], z=6, scale=0),
+        sprite("spray", "spray", RACKS["spray"], z=5, scale=0, children=[
+            sprite("mist", "mist", (-30, 100), opacity=0)]),
+    ]
+    (zx, zy), (zw, zh) = HEAD_ZONE
+    return Node("Level1", size=(960, 640), children=[
+        bg,
+        dog2,
+        dog1,
+        Node("bar", "Sprite", image=image("bar"), pos=BAR_AT, z=1, visible=False, children=[
+            Node("inner", "Sprite", image=image("barFill"), pos=(14, 22), anchor=(0, 0.5), scale=(0, 1))]),
+        sprite("trolley", "trolley", (480, 110), z=2),
+        sprite("snips", "snips", (590, 520), z=4, opacity=0),
+        sprite("gelDrop", "gelDrop", (600, 560), z=4, opacity=0),
+        sprite("waterStream", "streamWater", (STREAM_X, STREAM_Y), z=3, opacity=0),
+        *[sprite(f"stream{n}", f"stream{n}", (STREAM_X, STREAM_Y), z=3, opacity=0) for n in (1, 2, 3)],
+        _bowl_tree(),
+        *tools,
+        Node("dummy", pos=(zx, zy), anchor=(0.5, 0.5), size=(zw, zh)),
+        Node("combPart", "Particle", file="particles/combSparkle.plist", pos=(590, 520), z=7),
+        sprite("dryer1", "dryerHand", (415, 84), z=8, visible=False, children=[
+            Node("dryerPart", "Particle", file="particles/dryerAir.plist", pos=(80, 120))]),
+        Node("apppromotionbtn", "Sprite", image="selection/moreApps.png", pos=(900, 590), z=9, scale=0,
+             visible=False),
+    ])
+
+
+# ---- the story ----
+
+def _pop_in(t, node, frame, pos=None):
+    if pos:
+        t.key(node, "position", frame, pos, "step")
+    t.key(node, "scale", frame, 0)
+    t.key(node, "scale", frame + 10, 1.15, "out")
+    t.key(node, "scale", frame + 16, 1, "inout")
+
+
+def _pop_out(t, node, frame):
+    t.key(node, "scale", frame, 1)
+    t.key(node, "scale", frame + 6, 1.12, "out")
+    t.key(node, "scale", frame + 16, 0, "in")
+
+
+def _blink(t, node, name):
+    """A ready loop: two gentle pulses with a wiggle, ending as it starts (scale 1, upright)."""
+    first, last = ANIMATIONS[name]
+    span = last - first
+    for i, (s, r) in enumerate(((1, 0), (1.14, -7), (1, 0), (1.14, 7), (1, 0))):
+        frame = first + round(span * i / 4)
+        t.key(node, "scale", frame, s, "inout")
+        t.key(node, "rotation", frame, r, "inout")
+
+
+def _path(t, node, keys, ease="inout"):
+    """Position keys; a work animation's first key jumps (step) so that the rest pose before it holds."""
+    for i, (frame, pos) in enumerate(keys):
+        t.key(node, "position", frame, pos, "step" if i == 0 else ease)
+
+
+def _turn(t, node, keys):
+    for i, (frame, angle) in enumerate(keys):
+        t.key(node, "rotation", frame, angle, "step" if i == 0 else "inout")
+
+
+def _opacity(t, node, keys):
+    for frame, value in keys:
+        t.key(node, "opacity", frame, value)
+
+
+def _opening(t):
+    first, _ = ANIMATIONS["btnIn"]
+    for i, tool in enumerate(("scessor", "jell", "comb", "dryer")):
+        t.key(tool, "scale", 0, 0)
+        _pop_in(t, tool, first + 20 + 14 * i, RACKS[tool])
+    for tool in ("jug", "bottle1", "bottle2", "bottle3", "brush", "spray", "bowl"):
+        t.key(tool, "scale", 0, 0)
+
+
+def _scissors_work(t):
+    first, last = ANIMATIONS["scessorMove"]
+    route = [(0, (690, 560)), (30, (660, 585)), (60, (615, 600)), (90, (565, 598)), (120, (520, 575)),
+             (150, (560, 595)), (175, (640, 585))]
+    _path(t, "scessor", [(first + f, p) for f, p in route])
+    _path(t, "scessor", [(last, RACKS["scessor"])])
+    _turn(t, "scessor", [(first, -20), (first + 90, 10), (first + 175, -20)])
+    t.key("scessor", "rotation", last, 0, "inout")
+    for i, frame in enumerate(range(first, first + 176, 8)):
+        t.key("scessor", "image", frame, image("scessorShut" if i % 2 else "scessor"))
+    t.key("scessor", "image", last, image("scessor"))
+    # Cut locks drift down past the puppy's face.
+    _opacity(t, "snips", [(first + 40, 0), (first + 60, 255), (first + 170, 255), (first + 200, 0)])
+    _path(t, "snips", [(first + 40, (600, 560)), (first + 200, (585, 380))], "in")
+    t.keys("snips", "rotation", [(first + 40, 0), (first + 200, 40)])
+
+
+def _gel_work(t):
+    first, last = ANIMATIONS["jelMove"]
+    _path(t, "jell", [(first, (650, 598)), (first + 20, (630, 600)), (first + 100, (570, 598)),
+                      (first + 150, (610, 600)), (first + 165, (640, 540)), (last, RACKS["jell"])])
+    _turn(t, "jell", [(first, 150), (first + 150, 170)])
+    t.key("jell", "rotation", last, 0, "inout")
+    for i, frame in enumerate(range(first + 20, first + 150, 20)):
+        t.key("jell", "scale", frame, 1 if i % 2 == 0 else 0.85, "inout")
+    t.key("jell", "scale", first + 150, 1, "inout")
+    for drop in range(3):
+        start = first + 30 + 40 * drop
+        x = 630 - 30 * drop
+        _opacity(t, "gelDrop", [(start, 0), (start + 4, 255), (start + 26, 255), (start + 34, 0)])
+        t.key("gelDrop", "position", start, (x, 570), "step")
+        t.key("gelDrop", "position", start + 30, (x, 530), "in")
+
+
+def _items_out(t):
+    first, _ = ANIMATIONS["itemsOut"]
+    for i, tool in enumerate(("scessor", "jell", "comb", "dryer")):
+        _pop_out(t, tool, first + 4 * i)
+    for i, tool in enumerate(("bowl", "jug", "bottle1", "bottle2", "bottle3", "brush")):
+        _pop_in(t, tool, first + 16 + 7 * i, BOWL_AT if tool == "bowl" else RACKS[tool])
+
+
+def _jug_work(t):
+    first, last = ANIMATIONS["jugMove"]
+    _path(t, "jug", [(first, (402, 262)), (first + 110, (402, 262)), (last, RACKS["jug"])])
+    _turn(t, "jug", [(first, 0), (first + 20, 62), (first + 100, 62), (first + 120, 0)])
+    _opacity(t, "waterStream", [(first + 20, 0), (first + 26, 255), (first + 96, 255), (first + 104, 0)])
+    _opacity(t, "bowl/water", [(first + 26, 0), (first + 96, 255)])
+
+
+def _bottle_work(t, n):
+    first, last = ANIMATIONS[f"bottleMove{n}"]
+    node = f"bottle{n}"
+    _path(t, node, [(first, (500, 268)), (first + 90, (500, 268))])
+    _turn(t, node, [(first, 0), (first + 14, -118), (first + 80, -118), (first + 92, 0)])
+    _opacity(t, f"stream{n}", [(first + 14, 0), (first + 20, 255), (first + 78, 255), (first + 84, 0)])
+    _opacity(t, f"bowl/{('pink', 'yellow', 'blue')[n - 1]}", [(first + 20, 0), (first + 80, 255)])
+    _pop_out(t, node, last - 24)
+
+
+def _brush_dip(t):
+    first, last = ANIMATIONS["brushMove"]
+    x = BOWL_AT[0]
+    _path(t, "brush", [(first, (x, 250)), (first + 25, (x, 205)), (first + 45, (x, 235)), (first + 65, (x, 200)),
+                       (first + 85, (x, 235)), (first + 105, (x, 205)), (first + 130, (x + 10, 250)),
+                       (last, RACKS["brush"])])
+    _turn(t, "brush", [(first, 90), (first + 130, 90)])
+    t.key("brush", "rotation", last, 0, "inout")
+    t.key("brush", "image", 0, image("brush"))
+    t.key("brush", "image", first + 60, image("brushColor"))
+
+
+def _bowl_out(t):
+    first, _ = ANIMATIONS["bowlOut"]
+    for i, tool in enumerate(("bowl", "jug", "brush")):
+        _pop_out(t, tool, first + 4 * i)
+    t.key("dryer", "position", first, RACKS["dryerLast"], "step")
+    t.key("comb", "position", first, RACKS["combStyle"], "step")
+    for i, tool in enumerate(("comb", "spray", "dryer")):
+        _pop_in(t, tool, first + 18 + 8 * i, RACKS["spray"] if tool == "spray" else None)
+
+
+def _spray_work(t):
+    first, last = ANIMATIONS["sprayMove"]
+    _path(t, "spray", [(first, (730, 540)), (first + 40, (720, 570)), (first + 80, (735, 520)),
+                       (first + 115, (725, 560)), (last, RACKS["spray"])])
+    _turn(t, "spray", [(first, -10), (first + 115, -10)])
+    t.key("spray", "rotation", last, 0, "inout")
+    puffs = [(first + 10, 0), (first + 16, 255), (first + 36, 60), (first + 46, 255), (first + 66, 60),
+             (first + 76, 255), (first + 100, 200), (first + 112, 0)]
+    _opacity(t, "spray/mist", puffs)
+    t.keys("spray/mist", "scale", [(first + 10, 0.6), (first + 40, 1.2), (first + 70, 0.8), (first + 112, 1.3)])
+    _opacity(t, f"Dog1/{HAIR_BONE}/hairShine", [(first + 30, 0), (first + 110, 255)])
+
+
+def level_timeline():
+    t = Timeline(fps=60)
+    _opening(t)
+    _scissors_work(t)
+    _gel_work(t)
+    _items_out(t)
+    _jug_work(t)
+    for n in (1, 2, 3):
+        _bottle_work(t, n)
+    _brush_dip(t)
+    _bowl_out(t)
+    _spray_work(t)
+    # Finished tools are left where the game's finish chains put them.
+    t.key("comb", "position", PICKUP["dryer"], COMB_DONE, "step")
+    t.key("brush", "position", PICKUP["brushDone"], BRUSH_DONE, "step")
+    t.key("comb", "position", PICKUP["spray"], COMB_STYLE_DONE, "step")
+    blinks = {"scessorBlink": "scessor", "jelBlink": "jell", "combBlink": "comb", "dryerBlink": "dryer",
+              "jugBlink": "jug", "bottle1": "bottle1", "bottle2": "bottle2", "bottle3": "bottle3", "brush": "brush",
+              "brushBlink": "brush", "combBlink1": "comb", "sprayBlink": "spray", "dryerBlink2": "dryer"}
+    for name, node in blinks.items():
+        _blink(t, node, name)
+    for name, (first, last) in ANIMATIONS.items():
+        t.animation(name, first, last)
+    return t
+
+
+def bg_timeline():
+    """"fly": bubbles drift up from the floor and fade, and a glint sweeps the mirror, over four seconds;
+    everything is clear and back in place at both ends of the loop."""
+    t = Timeline(fps=60)
+    loop = 240
+    for i, ((x, y), _) in enumerate(BUBBLES):
+        node = f"bubble{i + 1}"
+        start = 20 + 45 * i
+        t.keys(node, "opacity", [(0, 0), (start, 0), (start + 15, 200), (start + 110, 200), (start + 125, 0),
+                                 (loop, 0)])
+        t.keys(node, "position", [(0, (x, y)), (start, (x, y)), (start + 125, (x - 12, y + 150)),
+                                  (start + 126, (x, y)), (loop, (x, y))])
+    t.keys("glint", "opacity", [(0, 0), (150, 0), (165, 230), (200, 230), (215, 0), (loop, 0)])
+    t.keys("glint", "position", [(0, (120, 380)), (150, (120, 380)), (215, (270, 380)), (216, (120, 380)),
+                                 (loop, (120, 380))])
+    t.animation("fly", 0, loop)
+    return t
+
+
+ANI1, ANI2, BREATHING = (0, 150), (160, 310), (320, 470)
+EAR_REST = 10
+
+
+def puppy_timeline(paths, side):
+    """The three idle moves, each from and back to the rest pose; PATHS names the tail, body, head (the
+    node that tilts), ears and eyes; SIDE (1 or -1) is the way the head leans."""
+    t = Timeline(fps=60)
+    tail, body, head, ear_l, ear_r, eyes, neck = (paths[k] for k in ("tail", "body", "head", "earL", "earR",
+                                                                     "eyes", "neck"))
+    first, last = ANI1
+    for frame in range(first, last - 20, 8):
+        t.key(tail, "rotation", frame, 0 if frame == first else (28 if (frame // 8) % 2 else -22), "inout")
+    t.key(tail, "rotation", last, 0, "inout")
+    for ear, rest in ((ear_l, EAR_REST), (ear_r, -EAR_REST)):
+        t.key(ear, "rotation", first, rest)
+        for frame in range(first + 15, last - 30, 15):
+            t.key(ear, "rotation", frame, rest * (2.4 if (frame // 15) % 2 else 1), "inout")
+        t.key(ear, "rotation", last, rest, "inout")
+    t.key(head, "rotation", first, 0)
+    for frame, angle in ((30, 4 * side), (60, -3 * side), (90, 4 * side), (last - first, 0)):
+        t.key(head, "rotation", first + frame, angle, "inout")
+    t.animation("ani1", first, last)
+
+    first, last = ANI2
+    t.key(head, "rotation", first, 0)
+    t.key(head, "rotation", first + 35, 7 * side, "inout")
+    t.key(head, "rotation", last - 45, 7 * side)
+    t.key(head, "rotation", last, 0, "inout")
+    for ear, rest in ((ear_l, EAR_REST), (ear_r, -EAR_REST)):
+        t.key(ear, "rotation", first, rest)
+        t.key(ear, "rotation", first + 35, rest + 8 * side, "inout")
+        t.key(ear, "rotation", last, rest, "inout")
+    t.key(eyes, "scale", first, (1, 1))
+    for blink in (first + 12, first + 95):
+        t.key(eyes, "scale", blink, (1, 1))
+        t.key(eyes, "scale", blink + 5, (1.04, 0.1), "out")
+        t.key(eyes, "scale", blink + 11, (1, 1), "in")
+    t.key(eyes, "scale", last, (1, 1))
+    t.animation("ani2", first, last)
+
+    first, last = BREATHING
+    rest_x, rest_y = paths["neckRest"]
+    for k in range(3):
+        t.key(body, "scale", first + 75 * k, (1, 1), "inout")
+        t.key(neck, "position", first + 75 * k, (rest_x, rest_y), "inout")
+        if k < 2:
+            t.key(body, "scale", first + 75 * k + 35, (1.045, 1.035), "inout")
+            t.key(neck, "position", first + 75 * k + 35, (rest_x, rest_y + 5), "inout")
+    t.keys(tail, "rotation", [(first, 0), (first + 75, 8 * side), (last, 0)], "inout")
+    t.animation("Breathing", first, last)
+    return t
+
+
+DOG1_PATHS = {"tail": "centerBone/tail", "body": "centerBone/body", "head": FACE, "earL": FACE + "/head/earL",
+              "earR": FACE + "/head/earR", "eyes": FACE + "/head/eyes", "neck": "centerBone/bodyBone",
+              "neckRest": (0, 140)}
+DOG2_PATHS = {"tail": "tail", "body": "body", "head": "head", "earL": "head/earL", "earR": "head/earR",
+              "eyes": "head/eyes", "neck": "head", "neckRest": (0, 140)}
+
+
+# ---- particles ----
+
+def _touch_trail():
+    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=40, emissionRate=30,
+                life=(0.4, 0.1), angle=(90, 180), speed=(40, 20), gravity=(0, -40), positionVariance=(5, 5),
+                startSize=(20, 6), endSize=(4, 2), startSpin=(0, 45), endSpin=(120, 60),
+                startColor=(1, 0.8, 0.9, 1), startColorVariance=(0, 0.15, 0.1, 0),
+                endColor=(1, 0.95, 0.7, 0), blend="additive")
+
+
+def _step_burst():
+    return dict(texture="particles/sparkle.png", duration=0.2, maxParticles=90, emissionRate=450,
+                life=(1.0, 0.3), angle=(90, 180), speed=(300, 110), gravity=(0, -220), positionVariance=(60, 40),
+                startSize=(40, 12), endSize=(10, 4), startSpin=(0, 90), endSpin=(260, 120),
+                startColor=(1, 0.8, 0.6, 1), startColorVariance=(0, 0.2, 0.4, 0),
+                endColor=(1, 0.9, 1, 0), blend="additive")
+
+
+def _comb_sparkle():
+    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=40, emissionRate=24,
+                life=(0.7, 0.2), angle=(90, 60), speed=(40, 20), gravity=(0, -30), positionVariance=(110, 40),
+                startSize=(26, 8), endSize=(6, 3), startSpin=(0, 45), endSpin=(140, 60),
+                startColor=(1, 1, 0.85, 1), startColorVariance=(0, 0, 0.15, 0),
+                endColor=(1, 0.85, 0.95, 0), blend="additive")
+
+
+def _dryer_air():
+    return dict(duration=-1, maxParticles=50, emissionRate=40, life=(0.5, 0.1), angle=(70, 12),
+                speed=(200, 40), positionVariance=(8, 4), startSize=(14, 4), endSize=(36, 8),
+                startColor=(1, 1, 1, 0.7), endColor=(0.85, 0.95, 1, 0))
+
+
+# ---- sounds ----
+
+def _sox(*args):
+    subprocess.run(["sox", "-R", "-D", *map(str, args)], check=True)
+
+
+RAW = ["-r", str(sounds.RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
+
+
+def _pieces(mp3, pieces):
+    """PIECES one after the other: each is (seconds, synth args, effect args) or (seconds,) for silence."""
+    with tempfile.TemporaryDirectory() as tmp:
+        files = []
+        for i, piece in enumerate(pieces):
+            wav = Path(tmp) / f"piece{i:03d}.wav"
+            seconds = piece[0]
+            if len(piece) == 1:
+                _sox("-n", *RAW, wav, "trim", 0, seconds)
+            else:
+                _sox("-n", *RAW, wav, "synth", seconds, *piece[1], *piece[2])
+            files.append(wav)
+        joined = Path(tmp) / "joined.wav"
+        _sox(*files, joined)
+        sounds.encode(joined, mp3)
+
+
+def _layers(mp3, layers):
+    """LAYERS mixed together: each is (seconds, synth args, effect args)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        files = []
+        for i, (seconds, synth, chain) in enumerate(layers):
+            wav = Path(tmp) / f"layer{i}.wav"
+            _sox("-n", *RAW, wav, "synth", seconds, *synth, *chain)
+            files.append(wav)
+        mixed = Path(tmp) / "mixed.wav"
+        _sox("-m", *files, mixed)
+        sounds.encode(mixed, mp3)
+
+
+def _snip():
+    """Two quick snips a loop: a bright click of the blades and a short metal ring."""
+    click = (0.07, ["whitenoise"], ["gain", -10, "highpass", 3500, "fade", "q", 0.004, 0.07, 0.06])
+    ring = (0.09, ["sine", 3300], ["fade", "q", 0.001, 0.09, 0.085, "gain", -10])
+    return [click, ring, (0.14,), click, ring, (0.36,)]
+
+
+def _drops():
+    """Three drops a loop, each a quick upward-sweeping plop."""
+    out = []
+    for seconds, sweep, gap in ((0.09, "380/1300", 0.24), (0.08, "460/1500", 0.3), (0.1, "340/1100", 0.2)):
+        out += [(seconds, ["sine", sweep], ["fade", "q", 0.004, seconds, seconds * 0.8]), (gap,)]
+    return out
+
+
+def _swishes(band, strokes, stroke_seconds, gap, extra=()):
+    out = []
+    for _ in range(strokes):
+        out.append((stroke_seconds, ["pinknoise"], ["sinc", f"{band[0]}-{band[1]}", *extra, "fade", "h",
+                                                    stroke_seconds * 0.4, stroke_seconds, stroke_seconds * 0.5]))
+        out.append((gap,))
+    return out
+
+
+def _chime(mp3, notes, beat, last_beats, gain=-3):
+    """NOTES rung one a beat, the last held LAST_BEATS, with a soft octave above."""
+    bell = sounds.Instrument("sine", attack=0.004, release=0.35, gain=gain, extra=["tremolo", 6, 10])
+    melody = [(n, 1) for n in notes[:-1]] + [(notes[-1], last_beats)]
+    sparkle = sounds.Instrument("triangle", attack=0.002, release=0.2, gain=gain - 12)
+    octave = [(n[:-1] + str(int(n[-1]) + 1), 1) for n in notes[:-1]] + [(None, last_beats)]
+    sounds.tune(mp3, beat, [(bell, melody), (sparkle, octave)])
+
+
+def _sounds(ctx, once):
+    tool = "sounds/tool"
+    sounds.speech(ctx.output(f"{tool}/startHair.mp3"), "Let's give the puppy a new hairdo!")
+    _pieces(ctx.output(f"{tool}/scessor.mp3"), _snip())
+    once("sounds/tool/drop.mp3", lambda path: _pieces(path, _drops()))
+    _layers(ctx.output(f"{tool}/pouring-liquid.mp3"), [
+        (2.0, ["brownnoise"], ["sinc", "200-1400", "tremolo", 9, 45, "fade", "h", 0.15, 2.0, 0.2]),
+        (2.0, ["pinknoise"], ["sinc", "900-3000", "tremolo", 13, 60, "gain", -10, "fade", "h", 0.15, 2.0, 0.2])])
+    once("sounds/tool/spray.mp3", lambda path: _pieces(path, _swishes((3000, 9000), 2, 0.36, 0.16)))
+    _pieces(ctx.output(f"{tool}/combing.mp3"), _swishes((1800, 6000), 4, 0.2, 0.06, ("tremolo", 55, 70)))
+    _layers(ctx.output(f"{tool}/dryer.mp3"), [
+        (2.0, ["brownnoise"], ["sinc", "150-2500", "fade", "h", 0.1, 2.0, 0.1]),
+        (2.0, ["sine", 118], ["gain", -14, "fade", "h", 0.1, 2.0, 0.1]),
+        (2.0, ["sine", 236], ["gain", -20, "fade", "h", 0.1, 2.0, 0.1])])
+    _pieces(ctx.output(f"{tool}/towel.mp3"), _swishes((400, 2400), 2, 0.42, 0.08))
+    once("sounds/completion.mp3", lambda path: _chime(path, ["C6", "E6", "G6", "C7"], 0.09, 5))
+    for n, line in enumerate(VOICE_LINES):
+        once(f"{tool}/expressions/{n}.mp3", lambda path, line=line: sounds.speech(path, line))
+    for n, line in enumerate(EXPRESSIONS):
+        once(f"sounds/expressions/{n}.mp3", lambda path, line=line: sounds.speech(path, line))
+
+
+# ---- build ----
+
+def _pictures(ctx):
+    for layer, draw in HAIR_PICTURES.items():
+        ctx.picture(image(layer), draw())
+    ctx.picture(image("scessor"), _scissors())
+    ctx.picture(image("scessorShut"), _scissors(shut=True))
+    ctx.picture(image("jell"), _gel_jar())
+    ctx.picture(image("comb"), _comb())
+    ctx.picture(image("dryer"), _dryer())
+    ctx.picture(image("dryerHand"), _dryer(angle=70))
+    ctx.picture(image("jug"), _jug())
+    for n, (colour, line) in enumerate(((PINK, PINK_LINE), (YELLOW, YELLOW_LINE), (BLUE, BLUE_LINE)), 1):
+        ctx.picture(image(f"bottle{n}"), _bottle(colour, line))
+        ctx.picture(image(f"stream{n}"), _stream(colour))
+    ctx.picture(image("streamWater"), _stream(WATER_LINE))
+    ctx.picture(image("bowl"), _bowl())
+    ctx.picture(image("bowlWater"), _liquid(WATER, WATER_LINE, swirl=True))
+    ctx.picture(image("bowlPink"), _blob(PINK, PINK_LINE, 38, 12, 26, 7))
+    ctx.picture(image("bowlYellow"), _blob(YELLOW, YELLOW_LINE, 64, 10, 24, 6))
+    ctx.picture(image("bowlBlue"), _blob(BLUE, BLUE_LINE, 88, 13, 24, 7))
+    ctx.picture(image("brush"), _brush())
+    ctx.picture(image("brushColor"), _brush(coloured=True))
+    ctx.picture(image("spray"), _spray())
+    ctx.picture(image("mist"), _mist())
+    ctx.picture(image("snips"), _snips())
+    ctx.picture(image("gelDrop"), _gel_drop())
+    ctx.picture(image("trolley"), _trolley())
+    ctx.picture(image("bar"), _bar_track())
+    ctx.picture(image("barFill"), _bar_fill())
+    ctx.picture(image("room"), _room())
+    ctx.picture(image("glint"), _glint())
+    ctx.picture(image("bubble"), _bubble())
+
+
+def build(ctx):
+    def once(name, make):
+        # Shared with the other levels and the popup: whichever screen runs first makes it.
+        if name not in ctx.outputs:
+            make(ctx.output(name))
+
+    _pictures(ctx)
+    dog1, dog2, bg = dog1_tree(), dog2_tree(), bg_tree()
+    ctx.scene("Level1.csb", level_tree(dog1, dog2, bg), level_timeline())
+    ctx.scene("Level1Bg.csb", bg, bg_timeline())
+    ctx.scene("Level1Dog1.csb", dog1, puppy_timeline(DOG1_PATHS, 1))
+    ctx.scene("Level1Dog2.csb", dog2, puppy_timeline(DOG2_PATHS, -1))
+    once("particles/tinyExp.plist", lambda path: path.write_text(particles.dumps(**_touch_trail()), encoding="utf-8"))
+    once("particles/DressUpEnd.plist", lambda path: path.write_text(particles.dumps(**_step_burst()), encoding="utf-8"))
+    ctx.particles("particles/combSparkle.plist", **_comb_sparkle())
+    ctx.particles("particles/dryerAir.plist", **_dryer_air())
+    _sounds(ctx, once)

@@ -30,12 +30,15 @@ nlohmann::json moreAppsRoutes() {
 class MoreAppsFeedTest : public eng::test::EngineTest {
 protected:
     MoreAppsFeedTest() : server(moreAppsRoutes(), PUPPY_TEST_DATA "/feeds") {
+        // An earlier test's client holds a downloader of an engine that is gone.
+        forgetPromotion();
         engine->buildSettings[build::kMoreAppsFeedUrl] = server.url("/mobileGameAd2.xml");
         engine->buildSettings[build::kBannerFeedUrl] = server.url("/mobileGameAd.xml");
         build::applyDefaults();
     }
-    ~MoreAppsFeedTest() override {
-        // The client holds a downloader of this test's engine.
+    ~MoreAppsFeedTest() override { forgetPromotion(); }
+
+    static void forgetPromotion() {
         delete Promotion::s_instance;
         Promotion::s_instance = nullptr;
     }

@@ -183,9 +183,11 @@ void MainMenu::openPrivacy() {
     privacyload();
 }
 
-void MainMenu::privacyload() {
+void MainMenu::privacyload() { rearmWhenClosed(keys::privacyload, &MainMenu::privacyload); }
+
+void MainMenu::rearmWhenClosed(const keys::BoolKey& flag, void (MainMenu::*poll)()) {
     busy = true;
-    if (keys::privacyload.get()) {
+    if (flag.get()) {
         busy = false;
         music.enableSceneTouch();
         moreFunArmed = true;
@@ -194,7 +196,7 @@ void MainMenu::privacyload() {
         return;
     }
     using namespace eng::act;
-    runAction(seq(delay(2.0), call([this] { privacyload(); })));
+    runAction(seq(delay(2.0), call([this, poll] { (this->*poll)(); })));
 }
 
 void MainMenu::openMoreApps() {
@@ -208,19 +210,7 @@ void MainMenu::openMoreApps() {
     morefunload();
 }
 
-void MainMenu::morefunload() {
-    busy = true;
-    if (keys::MoreAppClick.get()) {
-        busy = false;
-        music.enableSceneTouch();
-        moreFunArmed = true;
-        playArmed = true;
-        privacyArmed = true;
-        return;
-    }
-    using namespace eng::act;
-    runAction(seq(delay(2.0), call([this] { morefunload(); })));
-}
+void MainMenu::morefunload() { rearmWhenClosed(keys::MoreAppClick, &MainMenu::morefunload); }
 
 void MainMenu::leaveForLevelSelection() {
     music.stopAllEffect();

@@ -4,6 +4,7 @@
 // level selection.
 #include <memory>
 
+#include "app/Keys.h"
 #include "app/Music.h"
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,9 @@ public:
     void onTouchEnded(const eng::Touch& touch);
 
 private:
+    // Busy until an overlay stores FLAG true on closing (read now and every 2 s through POLL); then the
+    // touch gate opens and the buttons are armed again.
+    void rearmWhenClosed(const keys::BoolKey& flag, void (MainMenu::*poll)());
     bool init();
     void attachChildTimelines();
     void buildRateUsPopup();

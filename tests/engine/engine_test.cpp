@@ -10,6 +10,8 @@ using eng::Vec2;
 
 namespace {
 
+using eng::test::claiming;
+
 // A layer that records its lifecycle with the frame it happened on.
 struct Screen : eng::Layer {
     explicit Screen(std::vector<std::string>* log) : log(log) {}
@@ -82,7 +84,7 @@ TEST_F(EngineLoop, EventsAreDroppedWhileAFadeRuns) {
     Screen* next = nullptr;
     engine->replaceScene(scene(&log, &next));
     int downs = 0;
-    engine->events.addTouchListener(next, {.began = [&](const eng::Touch&) { return ++downs, true; }});
+    engine->events.addTouchListener(next, claiming([&](const eng::Touch&) { return ++downs, true; }));
     tap({10, 10});
     EXPECT_EQ(downs, 0);
     advance(0.5);

@@ -11,6 +11,8 @@ using eng::Vec2;
 
 namespace {
 
+using eng::test::claiming;
+
 std::unique_ptr<Node> sized(const char* name, Vec2 pos, eng::Size size, Vec2 anchor = {0, 0}) {
     auto n = Node::create();
     n->setName(name);
@@ -163,7 +165,7 @@ TEST_F(NodeLifecycle, NodeRemovedFromItsOwnChainStaysValidUntilTheTickEnds) {
         void onExit() override { ++*exits; }
     };
     kid->addChild(std::make_unique<Counting>(&exits));
-    engine->events.addTouchListener(kid, {.began = [](const eng::Touch&) { return true; }});
+    engine->events.addTouchListener(kid, claiming([](const eng::Touch&) { return true; }));
     doomed->runAction(eng::act::seq(eng::act::delay(0.1), eng::act::call([doomed] {
                                         doomed->removeFromParent();
                                         doomed->setName("still alive");
@@ -199,7 +201,7 @@ TEST_F(NodeLifecycle, AChainEndsItsDurationAfterItWasRunWhereverItStarted) {
     auto chainOn = [&](Node* n) {
         n->runAction(eng::act::seq(eng::act::delay(0.5), eng::act::call([&] { ends.push_back(engine->time()); })));
     };
-    engine->events.addTouchListener(a, {.began = [&](const eng::Touch&) { return chainOn(a), true; }});
+    engine->events.addTouchListener(a, claiming([&](const eng::Touch&) { return chainOn(a), true; }));
     // b is stepped after a, so a chain a runs on b inside a tick must still wait for the next one.
     a->runAction(eng::act::seq(eng::act::delay(1.0), eng::act::call([&] { chainOn(b); })));
     engine->runWithScene(std::move(scene));

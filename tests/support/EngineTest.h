@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ public:
     }
     std::vector<Json> events;
 };
+
+// Touch handlers that answer touch-down with BEGAN and ignore the rest.
+inline TouchHandlers claiming(std::function<bool(const Touch&)> began) {
+    TouchHandlers handlers;
+    handlers.began = std::move(began);
+    return handlers;
+}
 
 class EngineTest : public ::testing::Test {
 protected:

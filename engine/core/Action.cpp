@@ -87,20 +87,28 @@ public:
 
 class Move : public Timed {
 public:
-    // With RELATIVE, TO is a delta from where the node stands when the action starts.
+    // With RELATIVE, TO is a delta from where the node stands when the action starts. A relative move
+    // adds only its own progress, so a node placed elsewhere meanwhile (a swaying hint hand moved to
+    // the next target) goes on moving from its new place.
     Move(double seconds, Vec2 to, bool relative) : Timed(seconds), to_(to), relative_(relative) {}
     void start(Node& target) override {
         Timed::start(target);
         from_ = target.position();
         delta_ = relative_ ? to_ : to_ - from_;
+        applied_ = {};
     }
     void update(double t) override {
-        target_->setPosition(from_ + delta_ * float(t));
+        Vec2 progress = delta_ * float(t);
+        if (relative_)
+            target_->setPosition(target_->position() + (progress - applied_));
+        else
+            target_->setPosition(from_ + progress);
+        applied_ = progress;
     }
     std::unique_ptr<Action> clone() const override { return std::make_unique<Move>(seconds_, to_, relative_); }
 
 private:
-    Vec2 to_, from_, delta_;
+    Vec2 to_, from_, delta_, applied_;
     bool relative_;
 };
 

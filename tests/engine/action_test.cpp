@@ -156,6 +156,20 @@ TEST(ActionValues, StartValuesAreReadWhenAChildIsReached) {
     EXPECT_NEAR(node->position().y, 50, 1e-4);
 }
 
+TEST(ActionValues, AMoveByGoesOnFromWhereTheNodeWasPlacedMeanwhile) {
+    auto node = Node::create();
+    auto sway = act::repeatForever(act::seq(act::moveBy(0.2, {2, -5}), act::moveBy(0.2, {-2, 5})));
+    sway->start(*node);
+    sway->step(0.1);
+    node->setPosition(590, 510);
+    sway->step(0.1);
+    EXPECT_NEAR(node->position().x, 591, 1e-4);
+    EXPECT_NEAR(node->position().y, 507.5, 1e-4);
+    sway->step(0.2);
+    EXPECT_NEAR(node->position().x, 589, 1e-4) << "the sway stays around the new place";
+    EXPECT_NEAR(node->position().y, 512.5, 1e-4);
+}
+
 TEST(EasingCurves, EndpointsMidpointsAndQuarters) {
     struct Case {
         const char* name;

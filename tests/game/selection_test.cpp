@@ -3,6 +3,7 @@
 #include "app/Keys.h"
 #include "front/GamePlaySceneSelection.h"
 #include "front/MainMenu.h"
+#include "levels/common/LevelUp.h"
 #include "promotion/exitMenu.h"
 #include "tests/game/FrontTest.h"
 
@@ -60,12 +61,13 @@ TEST_F(SelectionTest, BoardsArmThreeSecondsAfterEnteringAndSlideInASecondLater) 
 }
 
 TEST_F(SelectionTest, ABoardWhoseLevelIsNotBuiltIsInert) {
+    if (LevelUp::hasSceneNumber(4)) GTEST_SKIP() << "level 4 is built";
     start();
     advanceTo(3.5);
     size_t listeners = engine->events.listenerCount();
-    tap(board(1));
-    EXPECT_EQ(node("sparkle")->position(), board(1));
-    EXPECT_TRUE(selection()->boardIsArmed(1));
+    tap(board(4));
+    EXPECT_EQ(node("sparkle")->position(), board(4));
+    EXPECT_TRUE(selection()->boardIsArmed(4));
     EXPECT_EQ(engine->events.listenerCount(), listeners);
     EXPECT_TRUE(effectTimes("sounds/selection.mp3").empty());
     EXPECT_FALSE(engine->inTransition());

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Menu.h"
 #include "front/GamePlaySceneSelection.h"
+#include "levels/hair/GamePlaySceneHairSpa.h"
 
 namespace {
 const char* const kPopupFile = "levelUpMenu_0.csb";
@@ -27,7 +28,7 @@ constexpr double kButtonsAfterHearts = 1.0;
 
 // The chain of levels, indexed by LevelNumber - 1; a level joins it when its scene is built.
 using SceneFactory = std::unique_ptr<eng::Scene> (*)();
-constexpr SceneFactory kLevelScenes[] = {nullptr, nullptr, nullptr, nullptr};
+constexpr SceneFactory kLevelScenes[] = {&GamePlaySceneHairSpa::createScene, nullptr, nullptr, nullptr};
 
 SceneFactory sceneFactory(unsigned level) {
     if (level < 1 || level > std::size(kLevelScenes)) return nullptr;

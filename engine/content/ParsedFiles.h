@@ -1,7 +1,7 @@
 #pragma once
 // Parsed content files kept by full path, so each file is parsed once however often it is loaded. An
 // entry is parsed again if the file on disk changes (its time stamp or size), so a cache never hands
-// out stale content. Used on the main thread only.
+// out stale content. One per engine (Engine::moduleState); used on the main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

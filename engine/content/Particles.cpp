@@ -300,8 +300,7 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
 }
 
 Result<std::shared_ptr<const ParticleConfig>> ParticleSystem::loadConfig(const std::string& file) {
-    static ParsedFiles<ParticleConfig> files;
-    return files.get(file, parseConfig);
+    return engine().moduleState<ParsedFiles<ParticleConfig>>().get(file, parseConfig);
 }
 
 void ParticleSystem::resetSystem() { emitter_->reset(); }

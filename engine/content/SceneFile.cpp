@@ -329,8 +329,7 @@ Result<std::shared_ptr<const SceneData>> parseScene(const std::string& file, con
 }
 
 Result<std::shared_ptr<const SceneData>> scene(const std::string& file) {
-    static ParsedFiles<SceneData> files;
-    return files.get(file, [&](const std::string& text) { return parseScene(file, text); });
+    return engine().moduleState<ParsedFiles<SceneData>>().get(file, [&](const std::string& text) { return parseScene(file, text); });
 }
 
 Vec2 defaultAnchor(NodeType type) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -126,6 +127,15 @@ public:
     // Destroys NODE at the end of the tick (see Node::removeFromParent).
     void retire(std::unique_ptr<Node> node);
 
+    // State a module above the core keeps per engine (parsed-file caches, ...): one T, made on first
+    // use and destroyed with the engine.
+    template <class T>
+    T& moduleState() {
+        auto& slot = moduleStates_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
+
 private:
     struct Transition;
     struct InputEvent;
@@ -151,6 +161,7 @@ private:
     };
     std::vector<Capture> captures_;
     std::vector<std::unique_ptr<Node>> graveyard_;
+    std::map<std::type_index, std::shared_ptr<void>> moduleStates_;
     uint64_t frame_ = 0;
     bool paused_ = false;
     bool quit_ = false;

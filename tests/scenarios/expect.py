@@ -94,9 +94,9 @@ def check_count(events, matcher, n):
     return [f"expected {n} event(s) matching {json.dumps(matcher)}, found {len(hits)}{lines}"]
 
 
-def check_trace(events, spec):
-    failures = check_sequence(events, spec.get("sequence", []))
-    for count in spec.get("count", []):
+def check_trace(events, expected):
+    failures = check_sequence(events, expected.get("sequence", []))
+    for count in expected.get("count", []):
         failures += check_count(events, count["match"], count["n"])
     return failures
 
@@ -116,8 +116,8 @@ def walk(node):
         yield from walk(child)
 
 
-def check_dump(path, spec):
-    """A dump file: well formed, of scene SPEC["scene"], holding a node matching each of SPEC["has_node"]."""
+def check_dump(path, expected):
+    """A dump file: well formed, of scene EXPECTED["scene"], holding a node matching each of EXPECTED["has_node"]."""
     try:
         with open(path, encoding="utf-8") as f:
             dump = json.load(f)
@@ -126,12 +126,12 @@ def check_dump(path, spec):
     failures = [f"dump {path} lacks \"{k}\"" for k in ("t", "scene", "root") if k not in dump]
     if failures:
         return failures
-    if "scene" in spec and dump["scene"] != spec["scene"]:
-        failures.append(f"dump {path}: scene is {dump['scene']!r}, expected {spec['scene']!r}")
+    if "scene" in expected and dump["scene"] != expected["scene"]:
+        failures.append(f"dump {path}: scene is {dump['scene']!r}, expected {expected['scene']!r}")
     if dump["root"] is None:
         return failures + [f"dump {path}: no scene was running"]
     failures += dump_node_failures(dump["root"], f"dump {path}: root")
-    for matcher in spec.get("has_node", []):
+    for matcher in expected.get("has_node", []):
         if not any(all(k in n and value_matches(v, n[k]) for k, v in matcher.items()) for n in walk(dump["root"])):
             failures.append(f"dump {path}: no node matches {json.dumps(matcher)}")
     return failures
@@ -140,22 +140,22 @@ def check_dump(path, spec):
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
-def check_file(path, spec, case_dir):
+def check_file(path, expected, case_dir):
     """A file left by the run: exists (or is absent), is a PNG, contains a text, equals a case file."""
-    if spec.get("absent"):
+    if expected.get("absent"):
         return [f"{path} exists but should not"] if os.path.exists(path) else []
     if not os.path.isfile(path):
         return [f"{path} does not exist"]
     with open(path, "rb") as f:
         content = f.read()
     failures = []
-    if spec.get("png") and not content.startswith(PNG_SIGNATURE):
+    if expected.get("png") and not content.startswith(PNG_SIGNATURE):
         failures.append(f"{path} is not a PNG")
-    for text in spec.get("contains", []):
+    for text in expected.get("contains", []):
         if text.encode() not in content:
             failures.append(f"{path} does not contain {text!r}")
-    if "same_as" in spec:
-        with open(os.path.join(case_dir, spec["same_as"]), "rb") as f:
+    if "same_as" in expected:
+        with open(os.path.join(case_dir, expected["same_as"]), "rb") as f:
             if f.read() != content:
-                failures.append(f"{path} differs from {spec['same_as']}")
+                failures.append(f"{path} differs from {expected['same_as']}")
     return failures

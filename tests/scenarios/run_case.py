@@ -28,14 +28,14 @@ FEED_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "su
 
 
 class FeedServer:
-    """feed_server.py with the routes of SPEC ({"routes": {...}, "root": folder in the case})."""
+    """feed_server.py with the routes of CONFIG ({"routes": {...}, "root": folder in the case})."""
 
-    def __init__(self, spec, case_dir, run_dir):
+    def __init__(self, config, case_dir, run_dir):
         routes = os.path.join(run_dir, "server-routes.json")
         with open(routes, "w", encoding="utf-8") as f:
-            json.dump(spec["routes"], f)
+            json.dump(config["routes"], f)
         self.process = subprocess.Popen(
-            [sys.executable, FEED_SERVER, "--routes", routes, "--root", os.path.join(case_dir, spec.get("root", ".")),
+            [sys.executable, FEED_SERVER, "--routes", routes, "--root", os.path.join(case_dir, config.get("root", ".")),
              "--log", os.path.join(run_dir, "server-requests.txt")],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.port = int(self.process.stdout.readline())
@@ -114,10 +114,10 @@ def check_run(case_dir, out_dir, run, status, trace, stdout, stderr):
         else:
             events, format_failures = expect.load_trace(trace)
             failures += format_failures + expect.check_trace(events, run["trace"])
-    for spec in run.get("dumps", []):
-        failures += expect.check_dump(os.path.join(out_dir, spec["path"]), spec)
-    for spec in run.get("files", []):
-        failures += expect.check_file(os.path.join(out_dir, spec["path"]), spec, case_dir)
+    for expected in run.get("dumps", []):
+        failures += expect.check_dump(os.path.join(out_dir, expected["path"]), expected)
+    for expected in run.get("files", []):
+        failures += expect.check_file(os.path.join(out_dir, expected["path"]), expected, case_dir)
     return failures
 
 

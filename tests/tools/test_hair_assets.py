@@ -17,7 +17,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import png_size, pose, resolve, value_at  # noqa: E402
+from preview import node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
 
 CHAIN = ["Dog1", "centerBone", "bodyBone", "faceBone", "hairBone"]
 HAIR_START = {"hairBefore": 255, "roughHairBone": 255, "hairAfter": 0, "hairJel": 0, "hairColor": 0,
@@ -96,27 +96,10 @@ def animations(doc):
     return {a["name"]: (a["from"], a["to"]) for a in doc["timeline"]["animations"]}
 
 
-def scale_of(node):
-    s = node.get("scale", 1)
-    return (s, s) if not isinstance(s, list) else tuple(s)
-
-
 def box(node):
-    """x0, y0, x1, y1 of a child of the root in the root's space (rotation ignored: its bounding box
-    only grows, which makes the no-contact checks stricter)."""
-    picture = resolve(ASSETS, node["image"]) if node.get("image") else None
-    w, h = png_size(picture) if picture else node.get("size", [0, 0])
-    sx, sy = scale_of(node)
-    default = [0.5, 0.5] if node.get("type") in ("Sprite", "ProgressBar") else [0, 0]
-    ax, ay = node.get("anchor", default)
-    x, y = node.get("pos", [0, 0])
-    xs = sorted((x - ax * w * sx, x + (1 - ax) * w * sx))
-    ys = sorted((y - ay * h * sy, y + (1 - ay) * h * sy))
-    return xs[0], ys[0], xs[1], ys[1]
-
-
-def overlap(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+    """The node's box in its parent's space (rotation left out: its bounding box only grows, which
+    makes the no-contact checks stricter)."""
+    return node_box(node, ASSETS)
 
 
 def alpha_rows(path):
@@ -163,7 +146,7 @@ class Nodes(unittest.TestCase):
         self.assertEqual(find(root, ["dryer1", "dryerPart"])["type"], "Particle")
         for particle in (find(root, ["combPart"]), find(root, ["dryer1", "dryerPart"])):
             self.assertTrue((ASSETS / particle["file"]).is_file())
-        self.assertEqual(scale_of(find(root, ["bar", "inner"]))[0], 0)
+        self.assertEqual(node_scale(find(root, ["bar", "inner"]))[0], 0)
 
     def test_the_head_zone_is_generous_and_under_the_hint_hand(self):
         x0, y0, x1, y1 = box(find(load("Level1.csb")["root"], ["dummy"]))
@@ -217,7 +200,7 @@ class Story(unittest.TestCase):
                 tool = find(root, [node])
                 self.assertAlmostEqual(tool["pos"][0], rack[0], delta=0.5)
                 self.assertAlmostEqual(tool["pos"][1], rack[1], delta=0.5)
-                self.assertEqual(scale_of(tool), (1, 1))
+                self.assertEqual(node_scale(tool), (1, 1))
                 self.assertEqual(tool.get("rotation", 0), 0)
                 self.assertTrue(tool.get("visible", True))
                 self.assertFalse(overlap(box(tool), box(find(root, [target]))))
@@ -229,12 +212,12 @@ class Story(unittest.TestCase):
 
     def test_bowl_and_poured_bottles(self):
         jug = posed(STEPS["jug"][0])
-        self.assertEqual(scale_of(find(jug, ["bowl"])), (1, 1))
+        self.assertEqual(node_scale(find(jug, ["bowl"])), (1, 1))
         for n in (1, 2, 3):
             after = posed(STEPS["brush dip"][0])
             with self.subTest(bottle=n):
-                self.assertEqual(scale_of(find(after, [f"bottle{n}"]))[0], 0)
-        self.assertEqual(scale_of(find(posed(STEPS["styling comb"][0]), ["bowl"]))[0], 0)
+                self.assertEqual(node_scale(find(after, [f"bottle{n}"]))[0], 0)
+        self.assertEqual(node_scale(find(posed(STEPS["styling comb"][0]), ["bowl"]))[0], 0)
 
     def test_ready_loops_leave_the_position_to_the_game_and_end_as_they_start(self):
         doc = load("Level1.csb")

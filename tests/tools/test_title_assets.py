@@ -14,7 +14,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import png_size, pose, resolve, value_at  # noqa: E402
+from preview import node_box, overlap, pose, value_at  # noqa: E402
 
 # Child of the mainMenu.csb root -> (the file of its timeline, the animations the game plays on it).
 CHILD_TIMELINES = {
@@ -54,20 +54,7 @@ def posed(name, frame, placed_at=None):
 
 
 def box(node):
-    """x0, y0, x1, y1 of an unrotated node in its parent's space."""
-    picture = resolve(ASSETS, node["image"]) if node.get("image") else None
-    w, h = png_size(picture) if picture else node.get("size", [0, 0])
-    sx, sy = (node.get("scale", 1),) * 2 if not isinstance(node.get("scale", 1), list) else node["scale"]
-    default = [0.5, 0.5] if node.get("type") == "Sprite" else [0, 0]
-    ax, ay = node.get("anchor", default)
-    x, y = node.get("pos", [0, 0])
-    xs = sorted((x - ax * w * sx, x + (1 - ax) * w * sx))
-    ys = sorted((y - ay * h * sy, y + (1 - ay) * h * sy))
-    return xs[0], ys[0], xs[1], ys[1]
-
-
-def overlap(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+    return node_box(node, ASSETS)
 
 
 def empty(b):

@@ -83,13 +83,45 @@ def pose(doc, frame):
             node[fields[track["property"]]] = value_at(track["keys"], frame)
 
 
+def node_size(node, assets):
+    """A node's content size: its picture's, else its "size" field."""
+    path = resolve(assets, node["image"]) if node.get("image") else None
+    return png_size(path) if path else node.get("size", [0, 0])
+
+
+def node_scale(node):
+    """A node's (sx, sy)."""
+    s = node.get("scale", 1)
+    return tuple(s) if isinstance(s, list) else (s, s)
+
+
+def _anchor(node):
+    default = [0.5, 0.5] if node.get("type") in ("Sprite", "ProgressBar") else [0, 0]
+    return node.get("anchor", default)
+
+
+def node_box(node, assets):
+    """x0, y0, x1, y1 of NODE in its parent's space with its rotation left out, for layout checks."""
+    w, h = node_size(node, assets)
+    sx, sy = node_scale(node)
+    ax, ay = _anchor(node)
+    x, y = node.get("pos", [0, 0])
+    xs = sorted((x - ax * w * sx, x + (1 - ax) * w * sx))
+    ys = sorted((y - ay * h * sy, y + (1 - ay) * h * sy))
+    return xs[0], ys[0], xs[1], ys[1]
+
+
+def overlap(a, b):
+    """Whether two boxes of node_box share more than an edge."""
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
 def _matrix(node, size):
-    sx, sy = (node.get("scale", 1),) * 2 if not isinstance(node.get("scale", 1), list) else node["scale"]
+    sx, sy = node_scale(node)
     radians = -math.radians(node.get("rotation", 0))
     cs, sn = math.cos(radians), math.sin(radians)
     a, b, c, d = cs * sx, sn * sx, -sn * sy, cs * sy
-    default_anchor = [0.5, 0.5] if node.get("type") in ("Sprite", "ProgressBar") else [0, 0]
-    ax, ay = node.get("anchor", default_anchor)
+    ax, ay = _anchor(node)
     ax, ay = ax * size[0], ay * size[1]
     px, py = node.get("pos", [0, 0])
     return (a, b, c, d, px - (a * ax + c * ay), py - (b * ax + d * ay))
@@ -106,7 +138,7 @@ def draw(node, parent, alpha, assets, out):
     if not node.get("visible", True):
         return
     path = resolve(assets, node["image"]) if node.get("image") else None
-    size = png_size(path) if path else node.get("size", [0, 0])
+    size = node_size(node, assets)
     world = _times(parent, _matrix(node, size))
     alpha *= node.get("opacity", 255) / 255
     children = sorted(node.get("children", []), key=lambda c: c.get("z", 0))  # stable: array order kept

@@ -3,6 +3,7 @@
 Shapes are built as plain strings so that a source file is exactly what a designer opens in a vector
 editor. Numbers are printed with at most two decimals, so regenerated sources are byte-identical.
 """
+import math
 import subprocess
 from pathlib import Path
 
@@ -41,6 +42,25 @@ def rect(x, y, w, h, r=0, fill=None, stroke=None, width=None, **extra):
 
 def path(d, fill=None, stroke=None, width=None, **extra):
     return f'<path d="{d}" {_attrs(fill, stroke, width, _x(extra))}/>'
+
+
+def star_path(cx, cy, outer, inner, points=5):
+    """Path data of a star centred on (CX, CY) with its first point straight up."""
+    coords = []
+    for i in range(points * 2):
+        radius = outer if i % 2 == 0 else inner
+        angle = -math.pi / 2 + i * math.pi / points
+        coords.append(f"{num(cx + radius * math.cos(angle))} {num(cy + radius * math.sin(angle))}")
+    return "M " + " L ".join(coords) + " Z"
+
+
+def sparkle(cx, cy, r, fill, line=None):
+    """A soft four-pointed sparkle of radius R, outlined in LINE when given."""
+    k = r * 0.28
+    return path(f"M {num(cx)} {num(cy - r)} Q {num(cx + k)} {num(cy - k)} {num(cx + r)} {num(cy)} "
+                f"Q {num(cx + k)} {num(cy + k)} {num(cx)} {num(cy + r)} Q {num(cx - k)} {num(cy + k)} "
+                f"{num(cx - r)} {num(cy)} Q {num(cx - k)} {num(cy - k)} {num(cx)} {num(cy - r)} Z",
+                fill=fill, stroke=line, width=2 if line else None)
 
 
 def group(children, transform=None, **extra):

@@ -279,19 +279,11 @@ def _hair_gel():
     return _hair_document([sheen, svg.group(streaks, clip_path="url(#hairShape)"), *blobs], [clip])
 
 
-def _star(cx, cy, r, fill=WHITE, line=None):
-    k = r * 0.28
-    return svg.path(f"M {_num(cx)} {_num(cy - r)} Q {_num(cx + k)} {_num(cy - k)} {_num(cx + r)} {_num(cy)} "
-                    f"Q {_num(cx + k)} {_num(cy + k)} {_num(cx)} {_num(cy + r)} Q {_num(cx - k)} {_num(cy + k)} "
-                    f"{_num(cx - r)} {_num(cy)} Q {_num(cx - k)} {_num(cy - k)} {_num(cx)} {_num(cy - r)} Z",
-                    fill=fill, stroke=line, width=2 if line else None)
-
-
 def _hair_shine():
     cx, cy = HEAD_C
     spots = [(-80, -120, 14), (-30, -196, 12), (40, -200, 16), (96, -140, 12), (-100, -60, 10), (20, -130, 10),
              (70, -90, 9), (-50, -90, 8), (110, -40, 11)]
-    return _hair_document([_star(cx + x, cy + y, r, WHITE, "#F6CF5E") for x, y, r in spots])
+    return _hair_document([svg.sparkle(cx + x, cy + y, r, WHITE, "#F6CF5E") for x, y, r in spots])
 
 
 HAIR_PICTURES = {"roughHairBone": _hair_rough, "hairBefore": _hair_before, "hairAfter": _hair_after,
@@ -450,8 +442,8 @@ def _spray():
         svg.path("M 22 8 L 10 8", fill="none", stroke=PURPLE_LINE, width=4),
         svg.rect(16, 16, 34, 14, 5, fill=PURPLE_LINE),
         svg.rect(10, 28, 46, 80, 12, fill=PURPLE, stroke=PURPLE_LINE, width=4),
-        _star(33, 62, 14, WHITE, "#F6CF5E"),
-        _star(22, 88, 7, "#FFF3B0"),
+        svg.sparkle(33, 62, 14, WHITE, "#F6CF5E"),
+        svg.sparkle(22, 88, 7, "#FFF3B0"),
         svg.rect(16, 36, 6, 50, 3, fill=WHITE, fill_opacity="0.55"),
     ])
 

@@ -92,21 +92,12 @@ def _bone():
                         [svg.drop_shadow("shadow", dy=2, blur=1.5, opacity=0.25)])
 
 
-def _star_points(cx, cy, outer, inner):
-    points = []
-    for i in range(10):
-        r = outer if i % 2 == 0 else inner
-        a = math.radians(-90 + i * 36)
-        points.append(f"{svg.num(cx + r * math.cos(a))} {svg.num(cy + r * math.sin(a))}")
-    return "M " + " L ".join(points) + " Z"
-
-
 def _star():
     size = 150
     c = size / 2
     return svg.document(size, size, [svg.group([
-        svg.path(_star_points(c, c + 4, 64, 30), fill=GOLD, stroke=GOLD_LINE, width=6),
-        svg.path(_star_points(c - 6, c - 4, 30, 14), fill=GOLD_LIGHT),
+        svg.path(svg.star_path(c, c + 4, 64, 30), fill=GOLD, stroke=GOLD_LINE, width=6),
+        svg.path(svg.star_path(c - 6, c - 4, 30, 14), fill=GOLD_LIGHT),
         svg.circle(c - 12, c + 8, 4.5, fill="#5A3E22"), svg.circle(c + 12, c + 8, 4.5, fill="#5A3E22"),
         svg.path(f"M {c - 8} {c + 20} C {c - 4} {c + 26}, {c + 4} {c + 26}, {c + 8} {c + 20}", fill="none",
                  stroke="#5A3E22", width=3),
@@ -140,7 +131,7 @@ def _heart():
 
 
 def _sparkle():
-    return svg.document(32, 32, [svg.path(_star_points(16, 17, 14, 6), fill=GOLD, stroke=GOLD_LINE, width=2)])
+    return svg.document(32, 32, [svg.path(svg.star_path(16, 17, 14, 6), fill=GOLD, stroke=GOLD_LINE, width=2)])
 
 
 def _replay(cx, cy):

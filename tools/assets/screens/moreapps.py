@@ -8,7 +8,6 @@ swaps to the second screen (slots 6..10) and the back arrow; "Empty" (100..124) 
 slot at once and shrinks the panel away, since a closed page stays in the tree and keeps testing
 touches. The cards' pictures are our own placeholders, shown until the feed's pictures have arrived.
 """
-import math
 
 import svg
 from scenefile import Node, Timeline
@@ -96,15 +95,6 @@ def _arrow_button():
 # ---------------------------------------------------------------- game cards
 
 
-def _star(cx, cy, outer, inner, points=5):
-    coords = []
-    for i in range(points * 2):
-        radius = outer if i % 2 == 0 else inner
-        angle = -math.pi / 2 + i * math.pi / points
-        coords.append(f"{svg.num(cx + radius * math.cos(angle))} {svg.num(cy + radius * math.sin(angle))}")
-    return "M " + " L ".join(coords) + " Z"
-
-
 def _ball():
     return [svg.circle(0, 0, 46, fill="#F2777E", stroke="#D65A62", width=5),
             svg.path("M -46 0 C -20 -18, 20 -18, 46 0", fill="none", stroke=WHITE, width=9),
@@ -120,7 +110,7 @@ def _bone():
 
 
 def _happy_star():
-    return [svg.path(_star(0, 4, 52, 24), fill="#FFD45E", stroke="#E8A93B", width=5),
+    return [svg.path(svg.star_path(0, 4, 52, 24), fill="#FFD45E", stroke="#E8A93B", width=5),
             svg.circle(-10, 2, 4.5, fill="#3B2A22"), svg.circle(10, 2, 4.5, fill="#3B2A22"),
             svg.path("M -9 14 C -4 20, 4 20, 9 14", fill="none", stroke="#3B2A22", width=3.5)]
 

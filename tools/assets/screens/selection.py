@@ -197,7 +197,7 @@ def _broom_house(cx, cy):
     bristles = svg.path(f"M {cx + 14} {cy + 4} L {cx + 38} {cy + 12} L {cx + 36} {cy + 42} L {cx + 2} {cy + 30} Z",
                         fill="#F6CF5E", stroke="#D9A93A", width=3)
     band = svg.path(f"M {cx + 14} {cy + 4} L {cx + 38} {cy + 12}", fill="none", stroke="#E36F6F", width=6)
-    sparkles = [_star(cx + dx, cy + dy, r, "#FFFFFF", "#E7C28C") for dx, dy, r in ((-64, 28, 9), (54, -10, 7))]
+    sparkles = [svg.sparkle(cx + dx, cy + dy, r, "#FFFFFF", "#E7C28C") for dx, dy, r in ((-64, 28, 9), (54, -10, 7))]
     return house + [handle, bristles, band] + sparkles
 
 
@@ -214,16 +214,6 @@ def _hanger_bow(cx, cy):
                      f"C {cx + 44} {cy + 52}, {cx + 20} {cy + 56}, {cx} {cy + 34} Z", fill="#F47FA3", stroke="#D35F85",
                      width=3)
     return [hook, bar, bow_l, bow_r, svg.circle(cx, cy + 34, 8, fill="#F9A3BF", stroke="#D35F85", width=3)]
-
-
-def _star(cx, cy, r, fill, line):
-    """A soft four-pointed sparkle."""
-    k = r * 0.28
-    return svg.path(f"M {svg.num(cx)} {svg.num(cy - r)} Q {svg.num(cx + k)} {svg.num(cy - k)} {svg.num(cx + r)} "
-                    f"{svg.num(cy)} Q {svg.num(cx + k)} {svg.num(cy + k)} {svg.num(cx)} {svg.num(cy + r)} "
-                    f"Q {svg.num(cx - k)} {svg.num(cy + k)} {svg.num(cx - r)} {svg.num(cy)} "
-                    f"Q {svg.num(cx - k)} {svg.num(cy - k)} {svg.num(cx)} {svg.num(cy - r)} Z",
-                    fill=fill, stroke=line, width=2)
 
 
 PICTURES = [
@@ -259,7 +249,8 @@ def _glow():
 
 
 def _sparkle():
-    return svg.document(60, 60, [_star(30, 30, 26, "#FFF3B0", "#F6CF5E"), _star(30, 30, 11, WHITE, "#FFF3B0")])
+    return svg.document(60, 60, [svg.sparkle(30, 30, 26, "#FFF3B0", "#F6CF5E"),
+                                 svg.sparkle(30, 30, 11, WHITE, "#FFF3B0")])
 
 
 def _duck():

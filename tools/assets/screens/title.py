@@ -338,17 +338,8 @@ def _triangle():
     ])
 
 
-def _star_path(cx, cy, outer, inner, points=5):
-    coords = []
-    for i in range(points * 2):
-        radius = outer if i % 2 == 0 else inner
-        angle = -math.pi / 2 + i * math.pi / points
-        coords.append(f"{svg.num(cx + radius * math.cos(angle))} {svg.num(cy + radius * math.sin(angle))}")
-    return "M " + " L ".join(coords) + " Z"
-
-
 def _white_star():
-    return svg.document(48, 48, [svg.path(_star_path(24, 25, 21, 9.5), fill=WHITE, stroke=WHITE, width=4)])
+    return svg.document(48, 48, [svg.path(svg.star_path(24, 25, 21, 9.5), fill=WHITE, stroke=WHITE, width=4)])
 
 
 def _heart_path(cx, cy, s):
@@ -689,7 +680,7 @@ def _dog_timeline(number):
 
 def _panel():
     w, h = PANEL_SIZE
-    stars = [svg.path(_star_path(w / 2 + (i - 2) * 78, 70 - (12 if i == 2 else 6 if i in (1, 3) else 0), 30, 13),
+    stars = [svg.path(svg.star_path(w / 2 + (i - 2) * 78, 70 - (12 if i == 2 else 6 if i in (1, 3) else 0), 30, 13),
                       fill=STAR, stroke=STAR_LINE, width=4) for i in range(5)]
     shines = [svg.circle(w / 2 + (i - 2) * 78 - 8, 62 - (12 if i == 2 else 6 if i in (1, 3) else 0), 4,
                          fill=WHITE, fill_opacity="0.8") for i in range(5)]

@@ -1,7 +1,9 @@
 #include "app/Screen.h"
 
+#include "app/Keys.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
+#include "engine/core/Action.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "promotion/exitMenu.h"
@@ -23,12 +25,30 @@ void addBlackFrame(eng::Node& layer) {
     layer.addChild(std::move(frame), 30);
 }
 
+std::unique_ptr<eng::ParticleSystem> stoppedParticles(const std::string& file, const std::string& name) {
+    auto particles = eng::ParticleSystem::create(file);
+    particles->setName(name);
+    particles->setPosition(480, 320);
+    particles->stopSystem();
+    return particles;
+}
+
 std::unique_ptr<eng::ParticleSystem> createSparkle() {
-    auto sparkle = eng::ParticleSystem::create("particles/moveParticle.plist");
-    sparkle->setName("sparkle");
-    sparkle->setPosition(480, 320);
-    sparkle->stopSystem();
-    return sparkle;
+    return stoppedParticles("particles/moveParticle.plist", "sparkle");
+}
+
+void whenFlagSet(eng::Node& host, const keys::BoolKey& flag, std::function<void()> then,
+                 std::function<void()> beforeEachLook) {
+    if (beforeEachLook) beforeEachLook();
+    if (flag.get()) {
+        then();
+        return;
+    }
+    using namespace eng::act;
+    auto lookAgain = [&host, &flag, then = std::move(then), look = std::move(beforeEachLook)]() mutable {
+        whenFlagSet(host, flag, std::move(then), std::move(look));
+    };
+    host.runAction(seq(delay(2.0), call(std::move(lookAgain))));
 }
 
 void addExitDialog(eng::Layer& layer) {

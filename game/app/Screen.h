@@ -1,6 +1,7 @@
 #pragma once
 // What every screen builds the same way: its scene, the dark rim, the finger's sparkle trail, the exit
 // dialog, its touch listener, and the hit test and paused timelines its content uses.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@ class Scene;
 class Timeline;
 }  // namespace eng
 
+namespace keys {
+struct BoolKey;
+}
+
 namespace screen {
 
 // A plain scene holding LAYER; an empty scene when the layer's set-up failed (LAYER null).
@@ -23,8 +28,16 @@ std::unique_ptr<eng::Scene> sceneWith(std::unique_ptr<eng::Layer> layer);
 // The dark rim laid over the screen: "black.png", anchor (0, 1) at (0, 640), local z-order 30.
 void addBlackFrame(eng::Node& layer);
 
-// The finger's sparkle trail: "particles/moveParticle.plist" at the design centre, not emitting.
+// Particles from FILE named NAME at the design centre, not emitting.
+std::unique_ptr<eng::ParticleSystem> stoppedParticles(const std::string& file, const std::string& name);
+// The finger's sparkle trail: "particles/moveParticle.plist".
 std::unique_ptr<eng::ParticleSystem> createSparkle();
+
+// Reads FLAG now and, while it is false, again every 2 s through actions on HOST (which end with it);
+// runs THEN once it reads true. BEFORE_EACH_LOOK, when given, runs before every read. Screens wait so
+// for an overlay to store its flag on closing.
+void whenFlagSet(eng::Node& host, const keys::BoolKey& flag, std::function<void()> then,
+                 std::function<void()> beforeEachLook = {});
 
 // The exit dialog with no menu, raised above everything (global z-order 10) at local z-order 30.
 void addExitDialog(eng::Layer& layer);

@@ -151,12 +151,7 @@ void GamePlaySceneSelection::openMoreApps() {
 }
 
 void GamePlaySceneSelection::moreappCheck() {
-    if (keys::MoreAppClick.get()) {
-        busy = false;
-        return;
-    }
-    using namespace eng::act;
-    runAction(seq(delay(2.0), call([this] { moreappCheck(); })));
+    screen::whenFlagSet(*this, keys::MoreAppClick, [this] { busy = false; });
 }
 
 void GamePlaySceneSelection::onTouchMoved(const eng::Touch& touch) {

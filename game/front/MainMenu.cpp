@@ -183,20 +183,19 @@ void MainMenu::openPrivacy() {
     privacyload();
 }
 
-void MainMenu::privacyload() { rearmWhenClosed(keys::privacyload, &MainMenu::privacyload); }
+void MainMenu::privacyload() { rearmWhenClosed(keys::privacyload); }
 
-void MainMenu::rearmWhenClosed(const keys::BoolKey& flag, void (MainMenu::*poll)()) {
-    busy = true;
-    if (flag.get()) {
-        busy = false;
-        music.enableSceneTouch();
-        moreFunArmed = true;
-        playArmed = true;
-        privacyArmed = true;
-        return;
-    }
-    using namespace eng::act;
-    runAction(seq(delay(2.0), call([this, poll] { (this->*poll)(); })));
+void MainMenu::rearmWhenClosed(const keys::BoolKey& flag) {
+    screen::whenFlagSet(
+        *this, flag,
+        [this] {
+            busy = false;
+            music.enableSceneTouch();
+            moreFunArmed = true;
+            playArmed = true;
+            privacyArmed = true;
+        },
+        [this] { busy = true; });
 }
 
 void MainMenu::openMoreApps() {
@@ -210,7 +209,7 @@ void MainMenu::openMoreApps() {
     morefunload();
 }
 
-void MainMenu::morefunload() { rearmWhenClosed(keys::MoreAppClick, &MainMenu::morefunload); }
+void MainMenu::morefunload() { rearmWhenClosed(keys::MoreAppClick); }
 
 void MainMenu::leaveForLevelSelection() {
     music.stopAllEffect();

@@ -41,9 +41,9 @@ public:
     void onTouchEnded(const eng::Touch& touch);
 
 private:
-    // Busy until an overlay stores FLAG true on closing (read now and every 2 s through POLL); then the
-    // touch gate opens and the buttons are armed again.
-    void rearmWhenClosed(const keys::BoolKey& flag, void (MainMenu::*poll)());
+    // Busy until an overlay stores FLAG true on closing (read now and every 2 s); then the touch gate
+    // opens and the buttons are armed again.
+    void rearmWhenClosed(const keys::BoolKey& flag);
     bool init();
     void attachChildTimelines();
     void buildRateUsPopup();

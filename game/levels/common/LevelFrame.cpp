@@ -22,7 +22,6 @@ constexpr int kTrailZ = 6;
 constexpr int kPopupZ = 20;
 constexpr int kMoreAppsZ = 31;
 
-constexpr double kMoreAppsPoll = 2.0;  // seconds between looks at "MoreAppClick"
 constexpr float kEdgeBorder = 3;
 
 const char* const kMoveTrail = "particles/moveParticle.plist";
@@ -61,13 +60,6 @@ void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
 
-std::unique_ptr<eng::ParticleSystem> stoppedParticles(const char* file, const char* name) {
-    auto particles = eng::ParticleSystem::create(file);
-    particles->setName(name);
-    particles->setPosition(480, 320);
-    particles->stopSystem();
-    return particles;
-}
 }  // namespace
 
 const LevelFrame::Layout& LevelFrame::layoutOf(int level) { return kLayouts[level - 1]; }
@@ -87,7 +79,7 @@ bool LevelFrame::initFrame(eng::phys::World* physics, eng::Node& moreApps) {
                                      .separate = {}});
     }
     screen::addBlackFrame(*this);
-    celebrationBurst = addChild(stoppedParticles(kStepEndFile, "celebrationBurst"), kStepEndZ);
+    celebrationBurst = addChild(screen::stoppedParticles(kStepEndFile, "celebrationBurst"), kStepEndZ);
     moreAppsButton = &moreApps;
     moreAppsButton->setScale(0);
     moreAppsButton->setVisible(false);
@@ -108,7 +100,7 @@ void LevelFrame::setPhyWorld(eng::phys::World* physics) {
 
 void LevelFrame::LoadButton() {
     addFrameButtons();
-    touchTrail = addChild(stoppedParticles(layout.trailFile, "touchTrail"), kTrailZ);
+    touchTrail = addChild(screen::stoppedParticles(layout.trailFile, "touchTrail"), kTrailZ);
     if (!layout.handAtEntering) addHintHand();
 }
 
@@ -203,12 +195,7 @@ void LevelFrame::openMoreApps() {
 }
 
 void LevelFrame::moreappCheck() {
-    if (keys::MoreAppClick.get()) {
-        popupOpen = false;
-        return;
-    }
-    using namespace eng::act;
-    runAction(seq(delay(kMoreAppsPoll), call([this] { moreappCheck(); })));
+    screen::whenFlagSet(*this, keys::MoreAppClick, [this] { popupOpen = false; });
 }
 
 void LevelFrame::goHome() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,6 +53,7 @@ protected:
         dataDir = std::filesystem::temp_directory_path() /
                   ("puppy-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(dataDir);
+        removeAtExit(dataDir);
         engine->files.setWritableFolder(dataDir.string());
         engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
         trace.attach(engine->trace);
@@ -93,6 +95,22 @@ private:
     static int& counter() {
         static int n = 0;
         return n;
+    }
+    // A test that ends the process (a death test's child, the game's own exit) skips the destructor;
+    // the data folder is still removed when the process that made it exits. A forked child leaves it
+    // to its parent, which still reads it.
+    static void removeAtExit(const std::filesystem::path& folder) {
+        static std::filesystem::path last;
+        static pid_t maker = 0;
+        static bool registered = false;
+        last = folder;
+        maker = ::getpid();
+        if (registered) return;
+        registered = true;
+        std::atexit([] {
+            std::error_code ec;
+            if (::getpid() == maker) std::filesystem::remove_all(last, ec);
+        });
     }
 };
 

@@ -3,7 +3,9 @@
 and refuse the mistakes the readers would reject."""
 import json
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -12,6 +14,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
 import particles  # noqa: E402
+import sounds  # noqa: E402
 from scenefile import Node, Timeline, dumps  # noqa: E402
 
 
@@ -92,6 +95,22 @@ class ParticleWriter(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaises(ValueError):
                     particles.dumps(**settings)
+
+
+class SpokenLines(unittest.TestCase):
+    def test_a_line_comes_out_the_same_on_a_first_run_and_after_it(self):
+        # The audio library espeak-ng starts sets up its runtime folders on a machine's first run and
+        # draws on the noise generator while it does; the samples must not change with it.
+        with tempfile.TemporaryDirectory() as fresh:
+            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": fresh, "TMPDIR": fresh}
+            made = []
+            for n in range(2):
+                out = Path(fresh) / f"line{n}.wav"
+                subprocess.run([sys.executable, str(sounds.SPEAK_SCRIPT), str(out), "en+f3", "130", "60",
+                                "Let's give the puppy a new hairdo!"], check=True, env=env)
+                made.append(out.read_bytes())
+            self.assertGreater(len(made[0]), 10000)
+            self.assertEqual(made[0], made[1])
 
 
 if __name__ == "__main__":

@@ -2,9 +2,11 @@
 
 Every sound goes the same way out: mono 44.1 kHz, normalised to a peak of -1 dBFS, encoded by lame at
 fixed settings. sox runs with -R (repeatable random numbers, for noise and plucked strings) and -D (no
-dither), so the same recipe gives the same bytes on the same machine.
+dither), and spoken lines come from speak.py, which seeds espeak-ng's noise itself, so the same recipe
+gives the same bytes on every machine.
 """
 import subprocess
+import sys
 import tempfile
 from pathlib import Path
 
@@ -15,6 +17,8 @@ PEAK_DB = -1
 LAME_FLAGS = ["--quiet", "--noreplaygain", "-q", "2", "-b", "96", "-m", "m"]
 # Intermediate files are 32-bit float so that mixing never clips before the final normalisation.
 _RAW = ["-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
+
+SPEAK_SCRIPT = Path(__file__).resolve().parent / "speak.py"
 
 _NOTE_STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
 
@@ -54,8 +58,8 @@ def speech(mp3, text, voice="en+f3", words_per_minute=130, pitch=60):
     """A spoken line in a friendly voice, a little slower than normal speech."""
     with tempfile.TemporaryDirectory() as tmp:
         spoken = Path(tmp) / "spoken.wav"
-        subprocess.run(["espeak-ng", "-v", voice, "-s", str(words_per_minute), "-p", str(pitch),
-                        "-w", str(spoken), text], check=True)
+        subprocess.run([sys.executable, str(SPEAK_SCRIPT), str(spoken), voice, str(words_per_minute), str(pitch), text],
+                       check=True)
         # A short lead-in and tail of silence, so that no decoder clips the first or last sound.
         padded = Path(tmp) / "padded.wav"
         _sox(spoken, *_RAW, padded, "pad", 0.05, 0.1)

@@ -23,6 +23,12 @@ class Context:
         path.parent.mkdir(parents=True, exist_ok=True)
         return path
 
+    def shared(self, name, make):
+        """Asset NAME that several screens use: MAKE(path) writes it the first time a screen asks for it,
+        later asks find it made. Its one recipe lives in common.py (or with the screen that owns it)."""
+        if name not in self.outputs:
+            make(self.output(name))
+
     def picture(self, name, svg_text, width=None, height=None):
         """Writes the SVG source of picture NAME (a .png asset name) and rasterises it."""
         source = Path(name).with_suffix(".svg").as_posix()

@@ -5,7 +5,7 @@ pivots sit where the parts join (the tail wags about its root, the ears swing fr
 head, the head tilts on the neck), and whose origin is between the feet.
 """
 import svg
-from scenefile import Node
+from scenefile import Node, Timeline
 
 COAT = "#F7E6C8"
 COAT_LINE = "#D6B88E"
@@ -128,3 +128,58 @@ def rig(name="puppy", pos=(0, 0), scale=1):
         sprite("paw", "pawR", (30, 12), z=1),
         head,
     ])
+
+
+ANI1, ANI2, BREATHING = (0, 150), (160, 310), (320, 470)
+EAR_REST = 10
+
+
+def idle_timeline(paths, side):
+    """The three idle moves, each from and back to the rest pose; PATHS names the tail, body, head (the
+    node that tilts), ears and eyes; SIDE (1 or -1) is the way the head leans."""
+    t = Timeline(fps=60)
+    tail, body, head, ear_l, ear_r, eyes, neck = (paths[k] for k in ("tail", "body", "head", "earL", "earR",
+                                                                     "eyes", "neck"))
+    first, last = ANI1
+    for frame in range(first, last - 20, 8):
+        t.key(tail, "rotation", frame, 0 if frame == first else (28 if (frame // 8) % 2 else -22), "inout")
+    t.key(tail, "rotation", last, 0, "inout")
+    for ear, rest in ((ear_l, EAR_REST), (ear_r, -EAR_REST)):
+        t.key(ear, "rotation", first, rest)
+        for frame in range(first + 15, last - 30, 15):
+            t.key(ear, "rotation", frame, rest * (2.4 if (frame // 15) % 2 else 1), "inout")
+        t.key(ear, "rotation", last, rest, "inout")
+    t.key(head, "rotation", first, 0)
+    for frame, angle in ((30, 4 * side), (60, -3 * side), (90, 4 * side), (last - first, 0)):
+        t.key(head, "rotation", first + frame, angle, "inout")
+    t.animation("ani1", first, last)
+
+    first, last = ANI2
+    t.key(head, "rotation", first, 0)
+    t.key(head, "rotation", first + 35, 7 * side, "inout")
+    t.key(head, "rotation", last - 45, 7 * side)
+    t.key(head, "rotation", last, 0, "inout")
+    for ear, rest in ((ear_l, EAR_REST), (ear_r, -EAR_REST)):
+        t.key(ear, "rotation", first, rest)
+        t.key(ear, "rotation", first + 35, rest + 8 * side, "inout")
+        t.key(ear, "rotation", last, rest, "inout")
+    t.key(eyes, "scale", first, (1, 1))
+    for blink in (first + 12, first + 95):
+        t.key(eyes, "scale", blink, (1, 1))
+        t.key(eyes, "scale", blink + 5, (1.04, 0.1), "out")
+        t.key(eyes, "scale", blink + 11, (1, 1), "in")
+    t.key(eyes, "scale", last, (1, 1))
+    t.animation("ani2", first, last)
+
+    first, last = BREATHING
+    rest_x, rest_y = paths["neckRest"]
+    for k in range(3):
+        t.key(body, "scale", first + 75 * k, (1, 1), "inout")
+        t.key(neck, "position", first + 75 * k, (rest_x, rest_y), "inout")
+        if k < 2:
+            t.key(body, "scale", first + 75 * k + 35, (1.045, 1.035), "inout")
+            t.key(neck, "position", first + 75 * k + 35, (rest_x, rest_y + 5), "inout")
+    t.keys(tail, "rotation", [(first, 0), (first + 75, 8 * side), (last, 0)], "inout")
+    t.animation("Breathing", first, last)
+    return t
+

@@ -105,3 +105,52 @@ def tune(mp3, beat_seconds, parts):
         mixed = Path(tmp) / "mixed.wav"
         _sox("-m", *tracks, mixed)
         encode(mixed, mp3)
+
+
+def pieces(mp3, parts):
+    """PARTS one after the other: each is (seconds, synth args, effect args) or (seconds,) for silence."""
+    with tempfile.TemporaryDirectory() as tmp:
+        files = []
+        for i, piece in enumerate(parts):
+            wav = Path(tmp) / f"piece{i:03d}.wav"
+            seconds = piece[0]
+            if len(piece) == 1:
+                _sox("-n", *_RAW, wav, "trim", 0, seconds)
+            else:
+                _sox("-n", *_RAW, wav, "synth", seconds, *piece[1], *piece[2])
+            files.append(wav)
+        joined = Path(tmp) / "joined.wav"
+        _sox(*files, joined)
+        encode(joined, mp3)
+
+
+def layers(mp3, parts):
+    """PARTS mixed together: each is (seconds, synth args, effect args)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        files = []
+        for i, (seconds, synth, chain) in enumerate(parts):
+            wav = Path(tmp) / f"layer{i}.wav"
+            _sox("-n", *_RAW, wav, "synth", seconds, *synth, *chain)
+            files.append(wav)
+        mixed = Path(tmp) / "mixed.wav"
+        _sox("-m", *files, mixed)
+        encode(mixed, mp3)
+
+
+def swishes(band, strokes, stroke_seconds, gap, extra=()):
+    """Pieces of STROKES soft noise strokes in the frequency BAND (low, high Hz), each followed by GAP."""
+    out = []
+    for _ in range(strokes):
+        out.append((stroke_seconds, ["pinknoise"], ["sinc", f"{band[0]}-{band[1]}", *extra, "fade", "h",
+                                                    stroke_seconds * 0.4, stroke_seconds, stroke_seconds * 0.5]))
+        out.append((gap,))
+    return out
+
+
+def chime(mp3, notes, beat, last_beats, gain=-3):
+    """NOTES rung one a beat, the last held LAST_BEATS, with a soft octave above."""
+    bell = Instrument("sine", attack=0.004, release=0.35, gain=gain, extra=["tremolo", 6, 10])
+    melody = [(n, 1) for n in notes[:-1]] + [(notes[-1], last_beats)]
+    sparkle = Instrument("triangle", attack=0.002, release=0.2, gain=gain - 12)
+    octave = [(n[:-1] + str(int(n[-1]) + 1), 1) for n in notes[:-1]] + [(None, last_beats)]
+    tune(mp3, beat, [(bell, melody), (sparkle, octave)])

@@ -4,6 +4,7 @@ whose finger points up and to the left, its tip at the picture's top-left) and t
 
 The home button and the sound buttons are the selection's and the shared ones.
 """
+import common
 import sounds
 import svg
 from screens.selection import round_button
@@ -52,8 +53,39 @@ def _shutter(path):
                   "gain", -3)
 
 
+def _level1_trail():
+    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=40, emissionRate=30,
+                life=(0.4, 0.1), angle=(90, 180), speed=(40, 20), gravity=(0, -40), positionVariance=(5, 5),
+                startSize=(20, 6), endSize=(4, 2), startSpin=(0, 45), endSpin=(120, 60),
+                startColor=(1, 0.8, 0.9, 1), startColorVariance=(0, 0.15, 0.1, 0),
+                endColor=(1, 0.95, 0.7, 0), blend="additive")
+
+
+def _step_burst():
+    return dict(texture="particles/sparkle.png", duration=0.2, maxParticles=90, emissionRate=450,
+                life=(1.0, 0.3), angle=(90, 180), speed=(300, 110), gravity=(0, -220), positionVariance=(60, 40),
+                startSize=(40, 12), endSize=(10, 4), startSpin=(0, 90), endSpin=(260, 120),
+                startColor=(1, 0.8, 0.6, 1), startColorVariance=(0, 0.2, 0.4, 0),
+                endColor=(1, 0.9, 1, 0), blend="additive")
+
+
+
+
+def _glitter(path):
+    # A run of bells up to a shimmering top note, over a soft chord (sounds.tune mixes two parts or more).
+    bell = sounds.Instrument("sine", attack=0.003, release=0.3, gain=-4, extra=["tremolo", 7, 20])
+    pad = sounds.Instrument("triangle", attack=0.05, release=0.4, gain=-16)
+    notes = ["E6", "G6", "C7", "E7", "G7"]
+    sounds.tune(path, 0.06, [(bell, [(n, 1) for n in notes[:-1]] + [(notes[-1], 8)]),
+                             (pad, [(["C5", "E5", "G5"], 12)])])
+
+
 def build(ctx):
     ctx.picture("next.png", round_button(NEXT_DISK, NEXT_LINE, _arrow, BUTTON_ACROSS))
     ctx.picture("camera.png", round_button(CAMERA_DISK, CAMERA_LINE, _camera, BUTTON_ACROSS))
     ctx.picture("hand-XS.png", _hand())
     _shutter(ctx.output("sounds/camera.mp3"))
+    ctx.particles("particles/tinyExp.plist", **_level1_trail())
+    ctx.particles("particles/DressUpEnd.plist", **_step_burst())
+    _glitter(ctx.output("sounds/star-particles-2.mp3"))
+    common.congratulation(ctx)

@@ -13,9 +13,9 @@ The file's own tree is the pose before "ToyRewardGiven": nothing shows and the b
 """
 import math
 
+import common
 import particles
 import puppy
-import sounds
 import svg
 from scenefile import Node, Timeline
 from screens.selection import HOME_DISK, HOME_LINE, _house, round_button
@@ -233,24 +233,6 @@ def _stars():
                 startColor=(1, 1, 1, 1), endColor=(1, 1, 1, 0))
 
 
-def _fanfare(path):
-    # A bright little fanfare: three rising notes and a held chord.
-    brass = sounds.Instrument("sawtooth", attack=0.02, release=0.25, gain=-14, extra=["lowpass", "2600"])
-    bell = sounds.Instrument("sine", attack=0.004, release=0.5, gain=-6)
-    melody = [("G4", 1), ("C5", 1), ("E5", 1), (["C5", "E5", "G5"], 5)]
-    sparkle = [(None, 3), (["C6", "G6"], 5)]
-    sounds.tune(path, 0.14, [(brass, melody), (bell, sparkle)])
-
-
-def _glitter(path):
-    # A run of bells up to a shimmering top note, over a soft chord (sounds.tune mixes two parts or more).
-    bell = sounds.Instrument("sine", attack=0.003, release=0.3, gain=-4, extra=["tremolo", 7, 20])
-    pad = sounds.Instrument("triangle", attack=0.05, release=0.4, gain=-16)
-    notes = ["E6", "G6", "C7", "E7", "G7"]
-    sounds.tune(path, 0.06, [(bell, [(n, 1) for n in notes[:-1]] + [(notes[-1], 8)]),
-                             (pad, [(["C5", "E5", "G5"], 12)])])
-
-
 def build(ctx):
     ctx.picture(image("panel"), _panel())
     ctx.picture(image("rays"), _rays())
@@ -265,7 +247,4 @@ def build(ctx):
     ctx.particles("particles/levelUpHearts.plist", **_hearts())
     ctx.particles("particles/levelUpStars.plist", **_stars())
     ctx.scene("levelUpMenu_0.csb", tree(), timeline())
-    # The level ends play these too; whichever module runs first makes them.
-    for name, make in (("sounds/congratulation.mp3", _fanfare), ("sounds/star-particles-2.mp3", _glitter)):
-        if name not in ctx.outputs:
-            make(ctx.output(name))
+    common.congratulation(ctx)

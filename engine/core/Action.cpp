@@ -282,6 +282,30 @@ private:
     act::Ptr inner_;
 };
 
+class Deferred : public Action {
+public:
+    explicit Deferred(std::function<act::Ptr()> make) : make_(std::move(make)) {}
+    double duration() const override { return made_ ? made_->duration() : kForever; }
+    void start(Node& target) override {
+        Action::start(target);
+        made_ = make_ ? make_() : nullptr;
+        if (!made_) made_ = act::delay(0);
+        made_->start(target);
+    }
+    double step(double dt) override {
+        if (done_) return dt;
+        double left = made_->step(dt);
+        if (made_->done()) done_ = true;
+        return left;
+    }
+    void update(double t) override { made_->update(t); }
+    std::unique_ptr<Action> clone() const override { return std::make_unique<Deferred>(make_); }
+
+private:
+    std::function<act::Ptr()> make_;
+    act::Ptr made_;
+};
+
 }  // namespace
 
 namespace act {
@@ -304,6 +328,7 @@ Ptr hide() { return std::make_unique<SetVisible>(false); }
 Ptr removeSelf() { return std::make_unique<RemoveSelf>(); }
 Ptr sequence(std::vector<Ptr> actions) { return std::make_unique<Sequence>(std::move(actions)); }
 Ptr repeatForever(Ptr action) { return std::make_unique<RepeatForever>(std::move(action)); }
+Ptr defer(std::function<Ptr()> make) { return std::make_unique<Deferred>(std::move(make)); }
 
 }  // namespace act
 

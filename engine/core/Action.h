@@ -75,6 +75,10 @@ Ptr seq(A&&... a) {
     return sequence(std::move(v));
 }
 Ptr repeatForever(Ptr action);
+// An action made by MAKE when the chain reaches it, so what a chain does next may depend on what
+// happened meanwhile; it then runs like any other, time carried over. Its length is unknown before,
+// so it cannot be eased.
+Ptr defer(std::function<Ptr()> make);
 // Easings wrap a finite action (a sequence included) and reshape its progress.
 Ptr easeExponentialInOut(Ptr action);
 Ptr easeBounceInOut(Ptr action);

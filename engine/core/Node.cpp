@@ -164,6 +164,12 @@ void Node::stopAction(Action* action) {
     if (!stepping_) std::erase_if(actions_, [](auto& a) { return a->done(); });
 }
 
+void Node::stopActionsInSubtree() {
+    for (auto& a : actions_) a->stop();
+    if (!stepping_) actions_.clear();
+    for (auto& child : children_) child->stopActionsInSubtree();
+}
+
 size_t Node::runningActionCount() const {
     return size_t(std::count_if(actions_.begin(), actions_.end(), [](auto& a) { return !a->done(); }));
 }

@@ -108,6 +108,8 @@ public:
     // Stops every action and every animator (timelines stop playing and stay attached).
     void stopAllActions();
     void stopAction(Action* action);
+    // Stops every action of this node and of every node below it; timelines and emitters go on.
+    void stopActionsInSubtree();
     size_t runningActionCount() const;
     // Attaches an animator advanced with the actions; returns it. It lives as long as the node.
     template <class T>

@@ -201,6 +201,7 @@ void LevelFrame::moreappCheck() {
 void LevelFrame::goHome() {
     if (layout.homeClosesGate) music.disableSceneTouch();
     stopAllActions();
+    endChains();
     music.stopAllEffect();
     music.playEffect(kSelectionSound, false);
     if (layout.homeStores) keys::HandPointerPosition.set(*layout.homeStores);
@@ -210,14 +211,20 @@ void LevelFrame::goHome() {
 
 void LevelFrame::goNext() {
     eng::engine().events.removeAll();
-    // Level 1 lets its chains run out during the fade but closes the gate; the others stop them.
+    // Level 1 closes the gate where the others stop the layer's actions; every chain ends either way.
     if (layout.nextClosesGate)
         music.disableSceneTouch();
     else
         stopAllActions();
+    endChains();
     music.stopAllEffect();
     music.playEffect(kSelectionSound, false);
     music.runWithInterScene(LevelUp::createSceneNumber(unsigned(layout.level) + 1));
+}
+
+void LevelFrame::endChains() {
+    // Chains on tool nodes would go on through the fade and start their sounds on the next screen.
+    stopActionsInSubtree();
 }
 
 void LevelFrame::takeScreenShot() {

@@ -124,6 +124,8 @@ protected:
     bool popupOpen = false;
 
 private:
+    friend class StepRunner;  // plays a level's steps with its hand, trail, burst, sounds and end
+
     enum class FramePart { Ignored, Left, Photo, Level };
     // WORLD is the touch in design space (what buttons are hit-tested with), POINT in the layer's.
     FramePart frameTouchBegan(eng::Vec2 world, eng::Vec2 point);
@@ -131,6 +133,7 @@ private:
     void openMoreApps();
     void goHome();
     void goNext();
+    void endChains();
     void takeScreenShot();
     void addHintHand();
     void addFrameButtons();

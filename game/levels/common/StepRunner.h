@@ -1,0 +1,122 @@
+#pragma once
+// Drives a level's step table (Steps.h): picks a ready tool up at touch-down, drags it with the height
+// rule, does its work at the target, ends the step with its cues and takes a tool back to its rack when
+// it is let go. It keeps the steps' ready and held flags, the running work and the progress bar; the
+// level keeps everything that is truly its own (its set-up, its opening, its idle animations).
+//
+// A level owns one runner: it registers the nodes and timelines its rows name, binds the runner to its
+// scene root at set-up, and hands it its touches after the frame's part.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Action.h"
+#include "levels/common/Steps.h"
+
+namespace eng {
+class Node;
+class ParticleSystem;
+class Timeline;
+}  // namespace eng
+
+class LevelFrame;
+
+class StepRunner {
+public:
+    // A dragged tool this high (its y in its parent's space) goes back to its rack.
+    static constexpr float kHeightLimit = 544;
+    // Progress per move in contact of a rubbing step.
+    static constexpr double kFillStep = 0.004;
+
+    StepRunner(LevelFrame& level, const std::vector<steps::Step>& table);
+
+    // Names the rows and cues may use besides paths under the scene root.
+    void addNode(const std::string& name, eng::Node& node);
+    void addTimeline(const std::string& name, eng::Timeline& timeline);
+    // The progress bar of the rubbing steps and its fill, whose horizontal scale is the progress.
+    void setProgressBar(eng::Node& bar, eng::Node& fill);
+    // The step-end burst; by default the frame's.
+    void setBurst(eng::ParticleSystem& burst);
+    // Looks up every node, timeline and animation the table names, under ROOT (the scene file FILE);
+    // what is missing ends the program naming it.
+    void bind(eng::Node& root, const std::string& file);
+
+    // Touch-down at WORLD (design point): the first ready step in table order whose node the point hits
+    // is picked up or tapped. Answers whether the touch is kept, or nothing when no step took it.
+    std::optional<bool> touchBegan(eng::Vec2 world);
+    // Every held tool follows the finger and works.
+    void touchMoved(eng::Vec2 world);
+    // Lift or cancel: every held tool goes back.
+    void touchEnded();
+
+    // CUES from now: at once up to the first wait, then as one chain on HOST (the layer if null).
+    void run(const steps::Cues& cues, eng::Node* host = nullptr);
+
+    bool isReady(const std::string& step) const;
+    bool isHeld(const std::string& step) const;
+    bool isWorking() const { return working; }
+    // The running rubbing step's progress, the fill's horizontal scale (0 to 1).
+    float progress() const;
+    int counter(const std::string& name) const;
+    const std::vector<steps::Step>& table() const { return stepTable; }
+
+private:
+    struct Row {
+        const steps::Step* step;
+        eng::Node* touched = nullptr;
+        eng::Node* dragged = nullptr;
+        eng::Node* target = nullptr;
+        eng::Vec2 rack{};
+        steps::Cues backChain{};  // the take-back after the runner's own part
+        std::vector<eng::ParticleSystem*> particles{};
+        bool ready = false;
+        bool held = false;
+        unsigned returns = 0;  // counts take-backs and pick-ups, so a stale return does nothing
+    };
+    // Where a chain's cues act: the step whose tool an empty node name means, and the take-back that
+    // must still be the latest for the cues to run.
+    struct Scope {
+        Row* row = nullptr;
+        std::optional<unsigned> returnNumber;
+    };
+
+    void bindRow(Row& row, const std::string& file);
+    void bindCues(const steps::Cues& cues, const std::string& file);
+    static steps::Cues backChainOf(const steps::Step& step, eng::Vec2 rack);
+    eng::Node& resolve(const std::string& name, const std::string& file);
+    eng::ParticleSystem& resolveParticles(const std::string& name, const std::string& file);
+    eng::Timeline& timeline(const std::string& name) const;
+    Row& row(const std::string& step);
+    const Row* find(const std::string& step) const;
+
+    void pick(Row& row, eng::Vec2 world);
+    void tap(Row& row);
+    void drag(Row& row, eng::Vec2 world);
+    void contact(Row& row);
+    void rub(Row& row);
+    void finishRub(Row& row);
+    void end(Row& row);
+    void giveBack(Row& row);
+
+    void run(const steps::Cues& cues, size_t from, eng::Node& host, Scope scope);
+    void runChain(const steps::Cues& cues, size_t from, eng::Node& host, Scope scope);
+    eng::act::Ptr chainOf(const steps::Cues& cues, size_t from, eng::Node& host, Scope scope);
+    bool current(const Scope& scope) const;
+    void apply(const steps::Cue& cue, Scope scope);
+    eng::Node& nodeOf(const std::string& name, const Scope& scope) const;
+    eng::ParticleSystem& particlesOf(const std::string& name) const;
+    eng::Vec2 moveTarget(const steps::Cue& cue, const eng::Node& moving) const;
+
+    LevelFrame& level;
+    const std::vector<steps::Step>& stepTable;
+    std::vector<Row> rows;
+    std::map<std::string, eng::Node*> nodes;
+    std::map<std::string, eng::Timeline*> timelines;
+    std::map<std::string, int> counters;
+    eng::Node* bar = nullptr;
+    eng::Node* fill = nullptr;
+    eng::ParticleSystem* stepBurst = nullptr;
+    bool working = false;
+};

@@ -406,6 +406,12 @@ Node& requireChild(const Node& parent, const std::string& name) {
     return *found;
 }
 
+ParticleSystem& requireParticles(const Node& parent, const std::string& name) {
+    auto* particles = dynamic_cast<ParticleSystem*>(&requireChild(parent, name));
+    if (!particles) missingContent("child \"" + name + "\" of node \"" + parent.name() + "\" is not a particle system");
+    return *particles;
+}
+
 void missingContent(const std::string& what) {
     std::fprintf(stderr, "puppy-salon: missing content: %s\n", what.c_str());
     if (hasEngine()) {

@@ -40,6 +40,13 @@ public:
         runAction(repeatForever(seq(delay(1.0), call([this] { ++beats; }))));
     }
 
+    // A chain on a tool node, as the levels' finish chains are: a looping work sound 1 s from now.
+    void startToolChain() {
+        using namespace eng::act;
+        eng::Node* toy = find("toy");
+        toy->runAction(seq(delay(1.0), call([this] { music.playEffect("sounds/tool/loop.mp3", true); })));
+    }
+
     std::vector<Vec2> reached;  // touch-down points the level's own handling saw
     int beats = 0;
     bool photoExtrasHidden = false;

@@ -99,11 +99,12 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
     EXPECT_EQ(level->edge()->position(), (Vec2{480, 320}));
 }
 
-TEST_P(FrameTest, HomeStopsTheLayersChainsAndGoesToTheSelection) {
+TEST_P(FrameTest, HomeEndsEveryChainOfTheLevelAndGoesToTheSelection) {
     const FrameCase& c = GetParam();
     keys::HandPointerPosition.set(99);
     TestLevelBase* level = start(c.level);
     level->startBeat();
+    level->startToolChain();
     advanceTo(0.9);
     tap(centre(level->home()));
 
@@ -115,6 +116,7 @@ TEST_P(FrameTest, HomeStopsTheLayersChainsAndGoesToTheSelection) {
     EXPECT_EQ(trace.of("scene")[1]["name"], "GamePlaySceneSelection");
     advance(0.4);
     EXPECT_EQ(level->beats, 0) << "the beat due at 1 s must not come during the fade";
+    EXPECT_TRUE(effectTimes("sounds/tool/loop.mp3").empty()) << "nor the tool's work sound";
     advance(0.2);
     EXPECT_EQ(screen(), "GamePlaySceneSelection");
 }

@@ -92,12 +92,6 @@ constexpr HairLayer kHairLayers[] = {{"hairBefore", 255}, {"roughHairBone", 255}
 const Cues kOpening{wait(2.0), wait(2.0), play("btnIn"), sound("sounds/tool/startHair.mp3"), wait(2.0),
                     play("scessorBlink", kLoop), ready("scissors")};
 
-eng::ParticleSystem& requireParticles(const eng::Node& parent, const std::string& name) {
-    auto* particles = dynamic_cast<eng::ParticleSystem*>(&eng::requireChild(parent, name));
-    if (!particles) eng::missingContent(std::string(kSceneFile) + ": \"" + name + "\" is not a particle system");
-    return *particles;
-}
-
 const char* const kToolStepNames[GamePlaySceneHairSpa::kToolSteps] = {
     "scissors", "gel", "comb", "dryer", "jug", "brushDip", "colourBrush", "stylingComb", "spray", "lastDryer"};
 
@@ -223,8 +217,8 @@ void GamePlaySceneHairSpa::lookUpHair() {
 void GamePlaySceneHairSpa::lookUpTools() {
     eng::Node& dryerInHand = eng::requireChild(*sceneRoot, "dryer1");
     dryerInHand.setVisible(false);
-    requireParticles(*sceneRoot, "combPart").stopSystem();
-    requireParticles(dryerInHand, "dryerPart").stopSystem();
+    eng::requireParticles(*sceneRoot, "combPart").stopSystem();
+    eng::requireParticles(dryerInHand, "dryerPart").stopSystem();
 }
 
 void GamePlaySceneHairSpa::onEnterTransitionDidFinish() {

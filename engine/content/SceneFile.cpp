@@ -406,9 +406,27 @@ Node& requireChild(const Node& parent, const std::string& name) {
     return *found;
 }
 
-ParticleSystem& requireParticles(const Node& parent, const std::string& name) {
-    auto* particles = dynamic_cast<ParticleSystem*>(&requireChild(parent, name));
-    if (!particles) missingContent("child \"" + name + "\" of node \"" + parent.name() + "\" is not a particle system");
+Node* findPath(const Node& root, const std::string& path) {
+    Node* node = const_cast<Node*>(&root);
+    size_t from = 0;
+    while (node && !path.empty()) {
+        size_t slash = path.find('/', from);
+        node = node->child(std::string_view(path).substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    return node;
+}
+
+Node& requirePath(const Node& root, const std::string& path) {
+    Node* found = findPath(root, path);
+    if (!found) missingContent("no node \"" + path + "\" under node \"" + root.name() + "\"");
+    return *found;
+}
+
+ParticleSystem& requireParticles(const Node& root, const std::string& path) {
+    auto* particles = dynamic_cast<ParticleSystem*>(&requirePath(root, path));
+    if (!particles) missingContent("node \"" + path + "\" under node \"" + root.name() + "\" is not a particle system");
     return *particles;
 }
 

@@ -23,7 +23,10 @@ Timeline* runOn(Node& node, std::unique_ptr<Timeline> timeline);
 std::unique_ptr<Node> requireNode(const std::string& file);
 Timeline* requireTimeline(Node& node, const std::string& file);  // loadTimeline + runOn
 Node& requireChild(const Node& parent, const std::string& name);
-ParticleSystem& requireParticles(const Node& parent, const std::string& name);  // a child that must be one
+// The node at PATH under ROOT, child names separated by "/" ("" is ROOT itself), or null.
+Node* findPath(const Node& root, const std::string& path);
+Node& requirePath(const Node& root, const std::string& path);
+ParticleSystem& requireParticles(const Node& root, const std::string& path);  // the node at PATH, which must be one
 // The exit status of a program ended for missing content.
 inline constexpr int kMissingContentStatus = 4;
 [[noreturn]] void missingContent(const std::string& what);

@@ -55,8 +55,9 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
 
     EXPECT_EQ(level->home()->position(), c.home);
     EXPECT_EQ(level->home()->localZ(), 1);
-    ASSERT_EQ(level->next() != nullptr, c.next.has_value());
-    if (c.next) {
+    const bool leadsOn = c.next && LevelUp::hasSceneNumber(unsigned(c.level) + 1);
+    ASSERT_EQ(level->next() != nullptr, leadsOn) << "a next button that leads nowhere is not shown";
+    if (leadsOn) {
         EXPECT_EQ(level->next()->position(), *c.next);
     }
     ASSERT_EQ(level->camera() != nullptr, c.camera.has_value());
@@ -272,7 +273,6 @@ TEST_F(SoftwareCaptureTest, ScreenShotWritesTheFileAndRestoresTheFrame) {
     EXPECT_TRUE(keys::touchState.get());
     EXPECT_TRUE(level->home()->visible());
     EXPECT_TRUE(level->camera()->visible());
-    EXPECT_TRUE(level->next()->visible());
     EXPECT_TRUE(soundMenu()->visible());
 }
 

@@ -31,18 +31,6 @@ const LevelArt kLevels[] = {
     {"hair", "Level1.csb", &GamePlaySceneHairSpa::steps, {{"scene", "", "Level1.csb"}}},
 };
 
-eng::Node* byPath(eng::Node& root, const std::string& path) {
-    eng::Node* node = &root;
-    size_t from = 0;
-    while (node && from <= path.size() && !path.empty()) {
-        size_t slash = path.find('/', from);
-        node = node->child(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
-        if (slash == std::string::npos) break;
-        from = slash + 1;
-    }
-    return node;
-}
-
 class PickPoses : public eng::test::EngineTest, public testing::WithParamInterface<LevelArt> {
 protected:
     PickPoses() { engine->files.setAssetRoot(PUPPY_ASSETS_DIR); }
@@ -53,7 +41,7 @@ TEST_P(PickPoses, EveryToolRestsOnItsRackAtItsPickUpFrame) {
     auto root = eng::requireNode(art.sceneFile);
     std::map<std::string, eng::Timeline*> timelines;
     for (const StageTimeline& t : art.timelines) {
-        eng::Node* at = byPath(*root, t.node);
+        eng::Node* at = eng::findPath(*root, t.node);
         ASSERT_NE(at, nullptr) << t.node;
         timelines[t.name] = eng::requireTimeline(*at, t.file);
     }
@@ -63,8 +51,8 @@ TEST_P(PickPoses, EveryToolRestsOnItsRackAtItsPickUpFrame) {
         SCOPED_TRACE(art.level + " step " + step.name);
         ASSERT_TRUE(timelines.count(step.pickTimeline)) << step.pickTimeline;
         timelines[step.pickTimeline]->pauseAt(*step.pickFrame);
-        eng::Node* touched = byPath(*root, step.touched);
-        eng::Node* dragged = byPath(*root, step.dragged.empty() ? step.touched : step.dragged);
+        eng::Node* touched = eng::findPath(*root, step.touched);
+        eng::Node* dragged = eng::findPath(*root, step.dragged.empty() ? step.touched : step.dragged);
         ASSERT_NE(touched, nullptr);
         ASSERT_NE(dragged, nullptr);
         // The rack is in the dragged node's parent's space; the node at rest is the one touched.

@@ -105,7 +105,8 @@ void LevelFrame::LoadButton() {
 }
 
 void LevelFrame::addFrameButtons() {
-    if (layout.next) nextButton = addButton("next", *layout.next);
+    // A next button that would lead nowhere is not shown at all.
+    if (layout.next && LevelUp::hasSceneNumber(unsigned(layout.level) + 1)) nextButton = addButton("next", *layout.next);
     homeButton = addButton("home", layout.home);
     if (layout.camera) cameraButton = addButton("camera", *layout.camera);
     music.addSoundButton(layout.soundButton, this);
@@ -168,7 +169,7 @@ LevelFrame::FramePart LevelFrame::frameTouchBegan(eng::Vec2 world, eng::Vec2 poi
         goHome();
         return FramePart::Left;
     }
-    if (pressed(nextButton, world) && LevelUp::hasSceneNumber(unsigned(layout.level) + 1)) {
+    if (pressed(nextButton, world)) {
         goNext();
         return FramePart::Left;
     }

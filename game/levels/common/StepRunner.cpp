@@ -114,16 +114,8 @@ void StepRunner::bindCues(const Cues& cues, const std::string& file) {
 
 eng::Node& StepRunner::resolve(const std::string& name, const std::string& file) {
     if (auto known = nodes.find(name); known != nodes.end()) return *known->second;
-    eng::Node* node = nodes.at("");
-    size_t from = 0;
-    while (from <= name.size()) {
-        size_t slash = name.find('/', from);
-        std::string part = name.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        node = node->child(part);
-        if (!node) eng::missingContent(file + ": no node \"" + name + "\"");
-        if (slash == std::string::npos) break;
-        from = slash + 1;
-    }
+    eng::Node* node = eng::findPath(*nodes.at(""), name);
+    if (!node) eng::missingContent(file + ": no node \"" + name + "\"");
     nodes[name] = node;
     return *node;
 }

@@ -215,10 +215,9 @@ void GamePlaySceneHairSpa::lookUpHair() {
 }
 
 void GamePlaySceneHairSpa::lookUpTools() {
-    eng::Node& dryerInHand = eng::requireChild(*sceneRoot, "dryer1");
-    dryerInHand.setVisible(false);
+    eng::requireChild(*sceneRoot, "dryer1").setVisible(false);
     eng::requireParticles(*sceneRoot, "combPart").stopSystem();
-    eng::requireParticles(dryerInHand, "dryerPart").stopSystem();
+    eng::requireParticles(*sceneRoot, "dryer1/dryerPart").stopSystem();
 }
 
 void GamePlaySceneHairSpa::onEnterTransitionDidFinish() {

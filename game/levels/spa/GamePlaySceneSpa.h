@@ -1,0 +1,57 @@
+#pragma once
+// Level 2, the spa: eight steps in a fixed order. Five are dragged onto the puppy's head (shampoo,
+// steamer, scissor, comb, spray), the scissor with one contact and the others by rubbing until the
+// progress bar is full; three are taps (the shower, calling the dryer in, switching it on) followed by
+// a timed sequence. The steps are the rows of one table, played by the common step runner.
+#include <memory>
+#include <vector>
+
+#include "levels/common/LevelFrame.h"
+#include "levels/common/StepRunner.h"
+#include "levels/common/Steps.h"
+
+namespace eng {
+class ParticleSystem;
+class Timeline;
+}  // namespace eng
+
+class GamePlaySceneSpa : public LevelFrame {
+public:
+    GamePlaySceneSpa();
+
+    // A scene with a physics world holding this level's layer.
+    static std::unique_ptr<eng::Scene> createScene();
+    // Null if the set-up fails.
+    static std::unique_ptr<GamePlaySceneSpa> create(eng::phys::World* world);
+    // The level's steps in touch order.
+    static const std::vector<steps::Step>& steps();
+
+    // The opening: the tools come 3.5 s after the transition, the shampoo is ready 1.3 s later.
+    void onEnterTransitionDidFinish() override;
+
+    const StepRunner& stepRunner() const { return runner; }
+    eng::Timeline* timeline() const { return sceneTimeline; }
+    eng::Timeline* dogReactions() const { return dogTimeline; }
+    eng::Timeline* dogBreathing() const { return breathingTimeline; }
+
+protected:
+    bool levelTouchBegan(const eng::Touch& touch, eng::Vec2 point) override;
+    void levelTouchMoved(const eng::Touch& touch, eng::Vec2 point) override;
+    void levelTouchEnded(const eng::Touch& touch, eng::Vec2 point) override;
+    // The photo also rings the completion chime and stops both bursts.
+    void hideForScreenShot() override;
+
+private:
+    bool init(eng::phys::World* physics);
+    void loadScene();
+    void stopParticles();
+    void loadDog();
+    void lookUpOverlays();
+
+    StepRunner runner;
+    eng::Node* sceneRoot = nullptr;
+    eng::Timeline* sceneTimeline = nullptr;
+    eng::Timeline* dogTimeline = nullptr;
+    eng::Timeline* breathingTimeline = nullptr;
+    eng::ParticleSystem* explosion = nullptr;  // this level's step-end burst
+};

@@ -81,12 +81,9 @@ Cues StepRunner::backChainOf(const Step& step, eng::Vec2 rack) {
     const steps::Return& back = step.back;
     // On the layer the move runs beside the chain, which waits as long.
     Cues chain{back.onLayer ? steps::wait(back.seconds) : steps::move(steps::kTool, rack, back.seconds)};
-    if (back.after.empty() && !step.readyLoop.empty()) {
-        chain.push_back(steps::play(step.readyLoop, steps::kLoop));
-        chain.push_back(steps::openGate());
-    }
-    chain.insert(chain.end(), back.after.begin(), back.after.end());
-    return chain;
+    if (back.after.empty() && !step.readyLoop.empty())
+        return chain + Cues{steps::play(step.readyLoop, steps::kLoop), steps::openGate()};
+    return chain + back.after;
 }
 
 void StepRunner::bindCues(const Cues& cues, const std::string& file) {
@@ -397,6 +394,9 @@ void StepRunner::apply(const Cue& cue, Scope scope) {
         break;
     case Op::HideHand:
         if (level.hintHand) level.hintHand->setVisible(false);
+        break;
+    case Op::StopTrail:
+        if (level.touchTrail) level.touchTrail->stopSystem();
         break;
     case Op::Ready: row(cue.text).ready = true; break;
     case Op::Count: ++counters[cue.text]; break;

@@ -46,6 +46,7 @@ struct Cue {
         CloseGate,      // the touch gate closed
         HandAt,         // the hint hand shown at `to`
         HideHand,       // the hint hand hidden
+        StopTrail,      // the touch trail stops emitting
         Ready,          // step `text` may be started
         Count,          // counter `text` goes up by one
         IfCount,        // counter `text` is `value`: `then`, else `otherwise` (cues after it do not run)
@@ -66,6 +67,12 @@ struct Cue {
 };
 
 // --- cues ---------------------------------------------------------------------------------------
+
+// One list after the other.
+inline Cues operator+(Cues first, const Cues& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
 
 inline constexpr bool kLoop = true;
 inline const std::string kTool;  // the step's dragged tool
@@ -122,6 +129,7 @@ inline Cue openGate() { return {.op = Cue::Op::OpenGate}; }
 inline Cue closeGate() { return {.op = Cue::Op::CloseGate}; }
 inline Cue handAt(Vec2 at) { return {.op = Cue::Op::HandAt, .to = at}; }
 inline Cue hideHand() { return {.op = Cue::Op::HideHand}; }
+inline Cue stopTrail() { return {.op = Cue::Op::StopTrail}; }
 inline Cue ready(std::string step) { return {.op = Cue::Op::Ready, .text = std::move(step)}; }
 inline Cue count(std::string counter) { return {.op = Cue::Op::Count, .text = std::move(counter)}; }
 inline Cue ifCount(std::string counter, int reached, Cues then, Cues otherwise) {

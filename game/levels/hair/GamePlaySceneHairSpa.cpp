@@ -28,20 +28,14 @@ Cues contactWork(const char* animation, const char* workSound, std::optional<Cue
     if (workSound) cues.push_back(sound(workSound, kLoop));
     cues.push_back(wait(2.0));
     if (hairChange) cues.push_back(*hairChange);
-    for (Cue cue : {wait(3.0), stopSounds(), burst(), wait(0.3), voice(kToolVoices), wait(1.5), play(nextLoop, kLoop),
-                    ready(next)})
-        cues.push_back(std::move(cue));
-    return cues;
+    return cues + Cues{wait(3.0), stopSounds(), burst(), wait(0.3), voice(kToolVoices), wait(1.5), play(nextLoop, kLoop),
+                       ready(next)};
 }
 
 // The chain after a rubbing step: the tool to its finish position in 0.2 s, a burst and a voice line,
 // 1.5 s of rest, then NEXT.
-Cues rubbingFinish(Vec2 finishAt, Cues atRest, Cues next) {
-    Cues cues{move(kTool, finishAt, 0.2)};
-    cues.insert(cues.end(), atRest.begin(), atRest.end());
-    for (Cue cue : {burst(), voice(kToolVoices), wait(1.5)}) cues.push_back(std::move(cue));
-    cues.insert(cues.end(), next.begin(), next.end());
-    return cues;
+Cues rubbingFinish(Vec2 finishAt, const Cues& atRest, const Cues& next) {
+    return Cues{move(kTool, finishAt, 0.2)} + atRest + Cues{burst(), voice(kToolVoices), wait(1.5)} + next;
 }
 
 // A bottle pours for 4 s with the gate closed; the last one readies the brush 2 s later.
@@ -100,7 +94,8 @@ std::vector<Step> hairSteps() {
     return {
         {.name = "scissors", .touched = "scessor", .target = "dummy", .pickFrame = 115, .hand = kHandAtHead,
          .pickStopsSounds = true, .keepsTrail = true,
-         .then = contactWork("scessorMove", "sounds/tool/scessor.mp3", fadeOut("roughHairBone", 2.0), "jelBlink", "gel"),
+         .then = contactWork("scessorMove", "sounds/tool/scessor.mp3", fadeOut("roughHairBone", 2.0), "jelBlink",
+                             "gel"),
          .readyLoop = "scessorBlink", .back = {.to = Vec2{315, 134}}},
         {.name = "gel", .touched = "jell", .target = "dummy", .pickFrame = 365, .pickStopsSounds = true,
          .keepsTrail = true,

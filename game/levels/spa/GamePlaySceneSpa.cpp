@@ -28,36 +28,27 @@ constexpr Vec2 kSprayRack{131.77f, 64.39f};
 
 // Every step ends the same way: the puppy is happy, says something, and a second later the next
 // step's cue comes.
-Cues happyThen(double settle, Cues next) {
-    Cues cues{playOn("dog", "ani1"), voice(kVoices), wait(1.0)};
-    if (settle > 0) cues.insert(cues.begin(), wait(settle));
-    cues.insert(cues.end(), next.begin(), next.end());
-    return cues;
-}
+Cues happyThen(const Cues& next) { return Cues{playOn("dog", "ani1"), voice(kVoices), wait(1.0)} + next; }
 
 // The end of a timed sequence: the work sound stops, a burst and the chime, then the puppy's joy.
-Cues workDone(Cues next) {
-    Cues cues{stopSounds(), burst(), sound(kCompletionSound), wait(0.666)};
-    Cues happy = happyThen(0, std::move(next));
-    cues.insert(cues.end(), happy.begin(), happy.end());
-    return cues;
+Cues workDone(const Cues& next) {
+    return Cues{stopSounds(), burst(), sound(kCompletionSound), wait(0.666)} + happyThen(next);
 }
 
 // The chain of a rubbing step that has finished: the tool to its rack, its scale there, the joy.
-Cues backToRack(Vec2 rack, std::optional<float> scaleAfter, double settle, Cues next) {
+Cues backToRack(Vec2 rack, std::optional<float> scaleAfter, double settle, const Cues& next) {
     Cues cues{move(kTool, rack, 0.2)};
     if (scaleAfter) cues.push_back(scale(kTool, *scaleAfter));
-    Cues happy = happyThen(settle, std::move(next));
-    cues.insert(cues.end(), happy.begin(), happy.end());
-    return cues;
+    if (settle > 0) cues.push_back(wait(settle));
+    return cues + happyThen(next);
 }
 
 // A dragged tool let go: to its rack in 0.2 s, its scale there, and its ready loop 0.2 s later.
 Return takeBack(Vec2 rack, std::optional<float> scaleAfter, Cues before, const char* readyLoop) {
     Cues after;
     if (scaleAfter) after.push_back(scale(kTool, *scaleAfter));
-    for (Cue cue : {wait(0.2), play(readyLoop, kLoop), openGate()}) after.push_back(std::move(cue));
-    return {.to = rack, .closesGate = false, .before = std::move(before), .after = std::move(after)};
+    return {.to = rack, .closesGate = false, .before = std::move(before),
+            .after = after + Cues{wait(0.2), play(readyLoop, kLoop), openGate()}};
 }
 
 std::string overlay(const char* name) { return std::string(kOverlayChain) + name; }
@@ -75,13 +66,9 @@ std::vector<Step> spaSteps() {
                           "shampooAni")},
         {.name = "shower", .work = Work::Tap, .touched = "dummyShower",
          .onFinish = {hideHand(), burst("showerParticle"), playOn("dog", "ani2", kLoop)},
-         .then = [] {
-             Cues cues{wait(1.0), sound("sounds/spa/shower.mp3", kLoop), fadeOut(overlay("foam"), 4.0),
-                       fadeIn(overlay("waterDrops"), 4.0), wait(5.0), stopParticles("showerParticle")};
-             Cues done = workDone({play("steamerAni", kLoop), ready("steamer")});
-             cues.insert(cues.end(), done.begin(), done.end());
-             return cues;
-         }()},
+         .then = Cues{wait(1.0), sound("sounds/spa/shower.mp3", kLoop), fadeOut(overlay("foam"), 4.0),
+                      fadeIn(overlay("waterDrops"), 4.0), wait(5.0), stopParticles("showerParticle")} +
+                 workDone({play("steamerAni", kLoop), ready("steamer")})},
         {.name = "steamer", .work = Work::Rub, .touched = "steamer", .target = "dummyHead", .pickFrame = 120,
          .hand = kHandAtHead, .pickScale = 0.9f, .pickZ = 1, .particles = {"steamer/steam"},
          .workSound = "sounds/spa/steamer.mp3", .onFirstContact = {playOn("dog", "steamerAni", kLoop)},
@@ -93,28 +80,18 @@ std::vector<Step> spaSteps() {
          .back = takeBack(kSteamerRack, 0.8759f, {pause("dog", 0), rotate(kTool, 0.1f)}, "steamerAni")},
         {.name = "scissor", .touched = "scissor", .target = "dummyHead", .pickFrame = 170, .hand = Vec2{480, 317},
          .pickScale = 1.0f, .pickZ = 1,
-         .then = [] {
-             Cues cues{play("scissorMove"),        sound("sounds/spa/scissor.mp3", kLoop),
-                       wait(1.5),                  hide(overlay("hairCut1")),
-                       steps::opacity(overlay("hairCut1"), 0), wait(2.0),
-                       hide(overlay("hairCut2")),  steps::opacity(overlay("hairCut2"), 0),
-                       wait(0.8333)};
-             Cues done = workDone({handAt({908, 474}), ready("dryerCall")});
-             cues.insert(cues.end(), done.begin(), done.end());
-             return cues;
-         }(),
+         .then = Cues{play("scissorMove"), sound("sounds/spa/scissor.mp3", kLoop), wait(1.5),
+                      hide(overlay("hairCut1")), steps::opacity(overlay("hairCut1"), 0), wait(2.0),
+                      hide(overlay("hairCut2")), steps::opacity(overlay("hairCut2"), 0), wait(0.8333)} +
+                 workDone({handAt({908, 474}), ready("dryerCall")}),
          .thenOnLayer = true, .readyLoop = "scissorAni",
          .back = takeBack(kScissorRack, 0.8994f, {scale(kTool, 0.1f)}, "scissorAni")},
         {.name = "dryerCall", .work = Work::Tap, .touched = "dryerrr", .onFinish = {hideHand(), play("dryerCome")},
          .then = {wait(1.0), handAt({597, 416}), ready("dryer")}},
         {.name = "dryer", .work = Work::Tap, .touched = "dryer",
          .onFinish = {hideHand(), play("dryerOn"), pause("dog", 300)},
-         .then = [] {
-             Cues cues{wait(1.0), sound("sounds/spa/dryer.mp3", kLoop), wait(5.0)};
-             Cues done = workDone({play("comAni", kLoop), ready("comb")});
-             cues.insert(cues.end(), done.begin(), done.end());
-             return cues;
-         }()},
+         .then = Cues{wait(1.0), sound("sounds/spa/dryer.mp3", kLoop), wait(5.0)} +
+                 workDone({play("comAni", kLoop), ready("comb")})},
         {.name = "comb", .work = Work::Rub, .touched = "comb", .target = "dummyHead", .pickFrame = 570,
          .hand = kHandAtHead, .pickScale = 1.0f, .pickZ = 1, .particles = {"hairFall"},
          .workSound = "sounds/spa/combing.mp3", .rub = {{overlay("hair"), -1}, {overlay("hairComb"), 1}},
@@ -126,12 +103,8 @@ std::vector<Step> spaSteps() {
          .hand = kHandAtHead, .pickScale = 1.0f, .pickZ = 1, .particles = {"spray/spray"},
          .workSound = "sounds/spa/spray.mp3", .onFirstContact = {playOn("dog", "ani2", kLoop)},
          .rotationOnTarget = 41,
-         .then = [] {
-             Cues cues{rotate(kTool, 0.1f)};
-             Cues back = backToRack(kSprayRack, 0.5233f, 0.2, {play("btnGo"), wait(1.0), finishLevel()});
-             cues.insert(cues.end(), back.begin(), back.end());
-             return cues;
-         }(),
+         .then = Cues{rotate(kTool, 0.1f)} +
+                 backToRack(kSprayRack, 0.5233f, 0.2, {play("btnGo"), wait(1.0), steps::finishLevel()}),
          .readyLoop = "conditionerAni",
          .back = takeBack(kSprayRack, 0.5233f, {closeGate(), pause("dog", 0), stopParticles(), rotate(kTool, 0.1f)},
                           "conditionerAni")},

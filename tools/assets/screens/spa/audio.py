@@ -45,7 +45,8 @@ def _sparkle(path):
 
 
 def build(ctx):
-    sounds.speech(ctx.output(f"{SPA}/speaking/start1.mp3"), "Welcome to the puppy spa!")
+    # Short: the shampoo's line follows it 1.3 s later.
+    sounds.speech(ctx.output(f"{SPA}/speaking/start1.mp3"), "Spa time!")
     sounds.speech(ctx.output(f"{SPA}/speaking/shampoo.mp3"), "First the shampoo! Rub it on the puppy's head.")
     # Spoken before the scissor and again before the spray, so it names neither.
     sounds.speech(ctx.output(f"{SPA}/speaking/scissor.mp3"), "Now pick the next one!")

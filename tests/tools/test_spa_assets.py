@@ -235,6 +235,16 @@ class Story(unittest.TestCase):
                         else:
                             self.assertEqual(value_at(track["keys"], first), rest.get(track["property"], 0))
 
+    def test_ready_loops_keep_their_tool_on_screen(self):
+        ranges = animations(load("level2.csb"))
+        for tool, (_, _, _, loops) in TOOLS.items():
+            for loop in loops:
+                first, last = ranges[loop]
+                for frame in range(first, last + 1, 2):
+                    x0, y0, x1, y1 = box(find(posed(frame), [tool]))
+                    with self.subTest(loop=loop, frame=frame):
+                        self.assertTrue(0 <= x0 and x1 <= 960 and 0 <= y0 and y1 <= 640)
+
     def test_work_animations_last_what_the_game_waits_and_end_where_they_should(self):
         ranges = animations(load("level2.csb"))
         for name, (shortest, longest) in LENGTHS.items():

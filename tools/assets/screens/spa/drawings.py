@@ -256,11 +256,11 @@ def _scissor(shut=False):
 
 
 def _comb():
-    teeth = " ".join(f"M {12 + 8 * i} 22 L {12 + 8 * i} 44" for i in range(11))
-    return svg.document(105, 50, [svg.path(teeth, fill="none", stroke=YELLOW_LINE, width=5.5),
-                                  svg.path(teeth, fill="none", stroke=YELLOW, width=3),
-                                  svg.rect(4, 6, 97, 20, 10, fill=YELLOW, stroke=YELLOW_LINE, width=3.5),
-                                  svg.rect(14, 10, 56, 5, 2.5, fill=WHITE, fill_opacity="0.6")])
+    teeth = " ".join(f"M {10 + 7.8 * i} 22 L {10 + 7.8 * i} 44" for i in range(11))
+    return svg.document(98, 50, [svg.path(teeth, fill="none", stroke=YELLOW_LINE, width=5.5),
+                                 svg.path(teeth, fill="none", stroke=YELLOW, width=3),
+                                 svg.rect(3, 6, 92, 20, 10, fill=YELLOW, stroke=YELLOW_LINE, width=3.5),
+                                 svg.rect(13, 10, 52, 5, 2.5, fill=WHITE, fill_opacity="0.6")])
 
 
 SPRAY_NOZZLE = (104, 22)

@@ -18,6 +18,9 @@ ANIMATIONS = {
 }
 READY_LOOPS = {"shampooAni": "shampoo", "steamerAni": "steamer", "scissorAni": "scissor", "comAni": "comb",
                "sprayAni": "spray", "conditionerAni": "spray"}
+# Ready loops that swing otherwise than the usual pulse: the spray's first call is livelier than its later
+# ones, and the comb, 44 points from the left edge, swings less so that it stays on screen.
+READY_SWING = {"sprayAni": dict(swell=1.22, tilt=10), "comAni": dict(swell=1.1, tilt=5)}
 
 # The racks the game returns the tools to, and the scale it gives them there.
 RACKS = {"shampoo": (60.96, 439.28), "steamer": (96.21, 313.37), "scissor": (79.25, 214.45),
@@ -217,9 +220,7 @@ def level_timeline():
     _dryer_blows(t)
     _last_flourish(t)
     for name, tool in READY_LOOPS.items():
-        lively = name == "sprayAni"  # the spray's first call, a little livelier than its later ones
-        blink(t, tool, *ANIMATIONS[name], rest=REST_SCALE[tool], swell=1.22 if lively else 1.14,
-              tilt=10 if lively else 7)
+        blink(t, tool, *ANIMATIONS[name], rest=REST_SCALE[tool], **READY_SWING.get(name, {}))
     for name, (first, last) in ANIMATIONS.items():
         t.animation(name, first, last)
     return t

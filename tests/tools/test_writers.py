@@ -21,7 +21,7 @@ from scenefile import Node, Timeline, dumps  # noqa: E402
 def tree():
     return Node("root", size=(960, 640), children=[
         Node("dog", children=[Node("head", "Sprite", image="head.png", anchor=(0.5, 0.5), pos=(1 / 3, 2))]),
-        Node("pivot", anchor=(0.5, 0.5)),
+        Node("pivot", anchor=(0.5, 0.5), scale=0.8759),
     ])
 
 
@@ -30,9 +30,10 @@ class SceneFileWriter(unittest.TestCase):
         doc = json.loads(dumps(tree()))
         self.assertEqual((doc["format"], doc["version"], doc["fps"]), ("puppy-scene", 1, 60))
         head = doc["root"]["children"][0]["children"][0]
-        # A sprite's default anchor is its centre, a plain node's its corner.
+        # A sprite's default anchor is its centre, a plain node's its corner. Numbers keep three decimals,
+        # or four when they were given with four (a scale the game also sets in code).
         self.assertEqual(head, {"name": "head", "type": "Sprite", "pos": [0.333, 2], "image": "head.png"})
-        self.assertEqual(doc["root"]["children"][1], {"name": "pivot", "anchor": [0.5, 0.5]})
+        self.assertEqual(doc["root"]["children"][1], {"name": "pivot", "anchor": [0.5, 0.5], "scale": 0.8759})
         self.assertNotIn("timeline", doc)
 
     def test_timeline_text_does_not_depend_on_the_order_keys_were_added(self):

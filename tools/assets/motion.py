@@ -18,13 +18,13 @@ def pop_out(t, node, frame):
     t.key(node, "scale", frame + 16, 0, "in")
 
 
-def blink(t, node, first, last):
-    """A ready loop from FIRST to LAST: two gentle pulses with a wiggle, ending as it starts (scale 1,
-    upright)."""
+def blink(t, node, first, last, rest=1, swell=1.14, tilt=7):
+    """A ready loop from FIRST to LAST: two gentle pulses to SWELL times the REST scale with a wiggle of
+    TILT degrees, ending as it starts (at the rest scale, upright)."""
     span = last - first
-    for i, (s, r) in enumerate(((1, 0), (1.14, -7), (1, 0), (1.14, 7), (1, 0))):
+    for i, (s, r) in enumerate(((1, 0), (swell, -tilt), (1, 0), (swell, tilt), (1, 0))):
         frame = first + round(span * i / 4)
-        t.key(node, "scale", frame, s, "inout")
+        t.key(node, "scale", frame, s * rest, "inout")
         t.key(node, "rotation", frame, r, "inout")
 
 

@@ -1,7 +1,8 @@
 """Writing scene files: node trees and timelines in our JSON format (docs/scene-format.md).
 
 Output is deterministic: fields in a fixed order, defaults left out, tracks sorted by node and
-property, keys by frame, numbers printed with at most three decimals.
+property, keys by frame, numbers printed with at most three decimals (four where a value has
+exactly four).
 """
 import json
 
@@ -178,7 +179,9 @@ def _number(x):
         return "true" if x else "false"
     if isinstance(x, int):
         return str(x)
-    text = f"{x:.3f}".rstrip("0").rstrip(".")
+    # Three decimals, unless the value was written with four: the game sets some scales in code (0.8759)
+    # and the pose in the file must be exactly that.
+    text = f"{x:.{4 if round(x, 4) == x else 3}f}".rstrip("0").rstrip(".")
     return "0" if text in ("-0", "") else text
 
 

@@ -54,6 +54,21 @@ def star_path(cx, cy, outer, inner, points=5):
     return "M " + " L ".join(coords) + " Z"
 
 
+def arc_points(cx, cy, rx, ry, start, end, count):
+    """COUNT points on an ellipse from angle START to END (degrees, counter-clockwise, y down on screen)."""
+    return [(cx + rx * math.cos(math.radians(start + (end - start) * i / (count - 1))),
+             cy - ry * math.sin(math.radians(start + (end - start) * i / (count - 1)))) for i in range(count)]
+
+
+def smooth(points, closed=True):
+    """Path data through POINTS with rounded corners (quadratic curves through the midpoints)."""
+    mids = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2) for a, b in zip(points, points[1:] + points[:1])]
+    d = f"M {num(mids[-1][0])} {num(mids[-1][1])} "
+    for p, m in zip(points, mids):
+        d += f"Q {num(p[0])} {num(p[1])} {num(m[0])} {num(m[1])} "
+    return d + ("Z" if closed else "")
+
+
 def sparkle(cx, cy, r, fill, line=None):
     """A soft four-pointed sparkle of radius R, outlined in LINE when given."""
     k = r * 0.28

@@ -50,26 +50,11 @@ def _canvas(x, y):
 HEAD_C = _canvas(110, 98)  # the head ellipse's centre on the canvas
 
 
-def _arc_points(cx, cy, rx, ry, start, end, count):
-    """COUNT points from angle START to END (degrees, counter-clockwise, y down on screen)."""
-    return [(cx + rx * math.cos(math.radians(start + (end - start) * i / (count - 1))),
-             cy - ry * math.sin(math.radians(start + (end - start) * i / (count - 1)))) for i in range(count)]
-
-
-def _smooth(points, closed=True):
-    """A path through POINTS with rounded corners (quadratic curves through the midpoints)."""
-    mids = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2) for a, b in zip(points, points[1:] + points[:1])]
-    d = f"M {_num(mids[-1][0])} {_num(mids[-1][1])} "
-    for p, m in zip(points, mids):
-        d += f"Q {_num(p[0])} {_num(p[1])} {_num(m[0])} {_num(m[1])} "
-    return d + ("Z" if closed else "")
-
-
 def _mop_outline():
     """The shaggy, grown-out hair: a lumpy cap of tufts with ragged bangs above the eyes."""
     cx, cy = HEAD_C
     top = []
-    for i, (x, y) in enumerate(_arc_points(cx, cy + 4, 104, 98, 196, -16, 17)):
+    for i, (x, y) in enumerate(svg.arc_points(cx, cy + 4, 104, 98, 196, -16, 17)):
         out = 1.0 if i % 2 == 0 else 0.86
         top.append((cx + (x - cx) * out, cy + 4 + (y - cy - 4) * out))
     bangs = []
@@ -82,7 +67,7 @@ def _mop_outline():
 def _neat_outline():
     """Combed hair: a smooth cap with a fringe swept to one side."""
     cx, cy = HEAD_C
-    cap = _arc_points(cx, cy + 8, 100, 92, 192, -12, 13)
+    cap = svg.arc_points(cx, cy + 8, 100, 92, 192, -12, 13)
     fringe = [(cx + 92, cy - 20), (cx + 60, cy - 46), (cx + 20, cy - 50), (cx - 30, cy - 42), (cx - 70, cy - 34),
               (cx - 96, cy - 18)]
     return cap + fringe
@@ -101,7 +86,7 @@ def _hair_before():
     lines = [f"M {cx - 60} {cy - 70} q 14 -20 34 -24", f"M {cx + 50} {cy - 74} q -10 -18 -32 -26",
              f"M {cx - 20} {cy - 56} q 10 -26 30 -36", f"M {cx - 80} {cy - 40} q 6 -22 22 -34",
              f"M {cx + 78} {cy - 40} q -4 -24 -20 -36", f"M {cx + 10} {cy - 50} q 16 -10 22 -34"]
-    return _hair_document([svg.path(_smooth(_mop_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
+    return _hair_document([svg.path(svg.smooth(_mop_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
                            *_strands(lines, HAIR_LINE),
                            svg.ellipse(cx - 30, cy - 80, 26, 10, fill=HAIR_LIGHT, fill_opacity="0.8")])
 
@@ -137,7 +122,7 @@ def _hair_after():
     combed = [f"M {cx - 70} {cy - 60} C {cx - 40} {cy - 96}, {cx + 20} {cy - 100}, {cx + 60} {cy - 70}",
               f"M {cx - 80} {cy - 40} C {cx - 50} {cy - 80}, {cx + 30} {cy - 86}, {cx + 80} {cy - 44}",
               f"M {cx - 40} {cy - 48} C {cx} {cy - 70}, {cx + 40} {cy - 66}, {cx + 74} {cy - 28}"]
-    return _hair_document([svg.path(_smooth(_neat_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
+    return _hair_document([svg.path(svg.smooth(_neat_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
                            *_strands(combed, HAIR_LIGHT, 4, "0.9"),
                            svg.ellipse(cx - 26, cy - 84, 34, 9, fill=WHITE, fill_opacity="0.35")])
 
@@ -155,7 +140,7 @@ def _rainbow_fill(ident, shape_d):
 
 def _hair_color():
     cx, cy = HEAD_C
-    shape = _smooth(_neat_outline())
+    shape = svg.smooth(_neat_outline())
     bands, clip = _rainbow_fill("neat", shape)
     combed = [f"M {cx - 70} {cy - 60} C {cx - 40} {cy - 96}, {cx + 20} {cy - 100}, {cx + 60} {cy - 70}",
               f"M {cx - 80} {cy - 40} C {cx - 50} {cy - 80}, {cx + 30} {cy - 86}, {cx + 80} {cy - 44}"]
@@ -175,7 +160,7 @@ def _style_outline():
 
 def _hair_style():
     cx, cy = HEAD_C
-    shape = _smooth(_style_outline())
+    shape = svg.smooth(_style_outline())
     bands, clip = _rainbow_fill("quiff", shape)
     swirls = [f"M {cx - 70} {cy - 70} C {cx - 60} {cy - 140}, {cx - 10} {cy - 176}, {cx + 50} {cy - 170}",
               f"M {cx - 40} {cy - 60} C {cx - 30} {cy - 120}, {cx + 10} {cy - 150}, {cx + 60} {cy - 146}",
@@ -196,8 +181,8 @@ def _hair_gel():
     """Wet, glossy gel over the whole hair: a blue sheen, shiny streaks and a few blobs."""
     cx, cy = HEAD_C
     # Clipped to where either the mop or the combed hair lies, so the gel never shows beyond the hair.
-    clip = (f'<clipPath id="hairShape"><path d="{_smooth(_mop_outline())}"/>'
-            f'<path d="{_smooth(_neat_outline())}"/></clipPath>')
+    clip = (f'<clipPath id="hairShape"><path d="{svg.smooth(_mop_outline())}"/>'
+            f'<path d="{svg.smooth(_neat_outline())}"/></clipPath>')
     sheen = svg.rect(0, 0, *HAIR_CANVAS, fill=HAIR_LINE, fill_opacity="0.45", clip_path="url(#hairShape)")
     streaks = [svg.path(f"M {cx - 64} {cy - 58} C {cx - 50} {cy - 86}, {cx - 24} {cy - 98}, {cx + 4} {cy - 100}",
                         fill="none", stroke=WHITE, width=7, stroke_opacity="0.8"),

@@ -9,6 +9,7 @@
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
+#include "levels/spa/GamePlaySceneSpa.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct LevelArt {
 
 const LevelArt kLevels[] = {
     {"hair", "Level1.csb", &GamePlaySceneHairSpa::steps, {{"scene", "", "Level1.csb"}}},
+    {"spa", "level2.csb", &GamePlaySceneSpa::steps, {{"scene", "", "level2.csb"}}},
 };
 
 class PickPoses : public eng::test::EngineTest, public testing::WithParamInterface<LevelArt> {

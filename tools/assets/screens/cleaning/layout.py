@@ -19,7 +19,7 @@ DOG_HOUSE = (840, 433)
 YARD_BED = (840, 322)  # the yard's flower bed, in front of the dog house
 DOG_BED = (840, 268)
 RUG = (350, 232)
-BEES_HOVER = (430, 505)  # where the swarm hovers, above the plant
+BEES_HOVER = (430, 462)  # where the swarm hovers: over the plant's flowers, under the progress bar
 
 # The floor zone the brush and the wiper must cover (centre, size) and the dirt on it.
 FLOOR_ZONE = ((350, 236), (360, 124))

@@ -351,15 +351,15 @@ YARD_FLOWERS = [(-80, 0, PINK, PINK_LINE), (-48, 4, YELLOW, YELLOW_LINE), (-16, 
                 (16, 4, RED, RED_LINE), (48, -1, BLUE, BLUE_LINE), (80, 3, PINK, PINK_LINE)]
 
 
-def small_flower(colour, line, w=40, h=60):
+def small_flower(colour, line, w=34, h=50):
     """A flower on a short stem, its stem's foot at the bottom middle of a W x H picture."""
-    cx, top = w / 2, 18
-    petals = [svg.circle(cx + 10 * math.cos(math.radians(a)), top + 10 * math.sin(math.radians(a)), 8, fill=colour,
+    cx, top = w / 2, 15
+    petals = [svg.circle(cx + 8 * math.cos(math.radians(a)), top + 8 * math.sin(math.radians(a)), 6.5, fill=colour,
                          stroke=line, width=2) for a in range(0, 360, 72)]
     return svg.document(w, h, [svg.path(f"M {cx} {h} L {cx} {top}", fill="none", stroke=LEAF_LINE, width=4),
-                               svg.ellipse(cx + 8, h - 16, 9, 4, fill=LEAF, stroke=LEAF_LINE, width=2,
-                                           transform=f"rotate(-30 {cx + 8} {h - 16})"),
-                               *petals, svg.circle(cx, top, 6, fill=YELLOW, stroke=YELLOW_LINE, width=2)])
+                               svg.ellipse(cx + 7, h - 14, 8, 3.5, fill=LEAF, stroke=LEAF_LINE, width=2,
+                                           transform=f"rotate(-30 {cx + 7} {h - 14})"),
+                               *petals, svg.circle(cx, top, 5, fill=YELLOW, stroke=YELLOW_LINE, width=2)])
 
 
 def pictures(ctx):

@@ -116,7 +116,7 @@ def level_tree(bg, insect, hut, garden):
         sprite("brush", "brush", L.BRUSH_REST, z=2, scale=0),
         sprite("wiper", "wiper", L.WIPER_REST, z=2, scale=0),
         sprite("spray", "spray", L.SPRAY_REST, z=2, scale=0, children=[
-            sprite("mist", "mist", (-44, 112), opacity=0)]),
+            sprite("mist", "mist", (-60, 130), opacity=0)]),
         sprite("sponge", "sponge", L.SPONGE_POT_REST, z=2, visible=False),
         Node("bar", "Sprite", image=image("bar"), pos=L.BAR_AT, z=1, visible=False, children=[
             Node("inner", "Sprite", image=image("barFill"), pos=(14, 22), anchor=(0, 0.5), scale=(0, 1))]),
@@ -175,9 +175,9 @@ def _spray(t):
     t.key("spray", "position", 0, L.SPRAY_REST)
     ready_loop(t, "spray", *ANIMATIONS["sprayBlink"])
     first, last = ANIMATIONS["sprayMove"]
-    aim = (575, 370)
-    glide(t, "spray", [(first, L.SPRAY_REST), (first + 30, aim), (first + 90, (585, 380)), (first + 150, (570, 365)),
-                       (first + 210, (582, 378)), (last - 16, aim)])
+    aim = (560, 350)
+    glide(t, "spray", [(first, L.SPRAY_REST), (first + 30, aim), (first + 90, (570, 360)), (first + 150, (555, 345)),
+                       (first + 210, (567, 358)), (last - 16, aim)])
     t.keys("spray", "rotation", [(first, 0), (first + 30, 28), (last - 16, 28)], "inout")
     pop_out(t, "spray", last - 16)
     puffs = [(first + 30, 0)]
@@ -185,8 +185,8 @@ def _spray(t):
         puffs += [(k, 255), (k + 24, 140)]
     puffs += [(last - 22, 200), (last - 10, 0)]
     t.keys("spray/mist", "opacity", puffs)
-    t.keys("spray/mist", "scale", [(first + 30, 0.5), (first + 70, 1.3), (first + 130, 1.0), (first + 190, 1.4),
-                                   (last - 10, 1.6)])
+    t.keys("spray/mist", "scale", [(first + 30, 0.6), (first + 70, 1.6), (first + 130, 1.3), (first + 190, 1.8),
+                                   (last - 10, 2.0)])
 
 
 def _sponge(t):
@@ -246,7 +246,7 @@ def insect_timeline():
     hover = L.BEES_HOVER
     hx, hy = hover
     glide(t, "", [(0, INSECT_AWAY), (60, (900, 560)), (120, (700, 470)), (180, (540, 560)), (240, hover)])
-    glide(t, "", [(250, hover), (280, (hx + 30, hy + 18)), (310, (hx, hy + 34)), (340, (hx - 30, hy + 16)),
+    glide(t, "", [(250, hover), (280, (hx + 28, hy + 12)), (310, (hx, hy + 22)), (340, (hx - 28, hy + 10)),
                   (370, hover)])
     glide(t, "", [(380, hover), (410, (hx + 80, hy + 50)), (440, (760, 610)), (470, (1160, 720))], "in")
     t.animation("beeIn", 0, 240)

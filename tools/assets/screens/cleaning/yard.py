@@ -111,10 +111,10 @@ def _roof(side):
     """One half of the roof: a slab from the ridge (top middle of the house) down to the eave on SIDE."""
     w, h = ROOF_W, ROOF_H
     if side < 0:
-        slab = [(w - 6, 4), (4, h - 42), (20, h - 8), (w - 6, 40)]
+        slab = [(w - 6, 4), (4, h - 58), (26, h - 8), (w - 6, 58)]
         fill = ROOF
     else:
-        slab = [(6, 4), (w - 4, h - 42), (w - 20, h - 8), (6, 40)]
+        slab = [(6, 4), (w - 4, h - 58), (w - 26, h - 8), (6, 58)]
         fill = ROOF_SHADE
     shingles = [svg.path(f"M {svg.num(x0)} {svg.num(y0)} L {svg.num(x1)} {svg.num(y1)}", fill="none", stroke=ROOF_LINE,
                          width=3, stroke_opacity="0.6")

@@ -49,7 +49,9 @@ def _ease(kind, t):
 
 
 def _mix(a, b, t):
-    if isinstance(a, list):
+    if isinstance(a, list) or isinstance(b, list):
+        # A scale track may mix plain numbers and [sx, sy] pairs, as the loader allows.
+        a, b = (v if isinstance(v, list) else [v, v] for v in (a, b))
         return [x + (y - x) * t for x, y in zip(a, b)]
     return a + (b - a) * t
 

@@ -7,17 +7,15 @@ Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure.
 import copy
 import json
 import os
-import struct
 import sys
 import unittest
-import zlib
 from pathlib import Path
 
 ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
+from preview import alpha_rows, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
 
 CHAIN = ["Dog1", "centerBone", "bodyBone", "faceBone", "hairBone"]
 HAIR_START = {"hairBefore": 255, "roughHairBone": 255, "hairAfter": 0, "hairJel": 0, "hairColor": 0,
@@ -100,41 +98,6 @@ def box(node):
     """The node's box in its parent's space (rotation left out: its bounding box only grows, which
     makes the no-contact checks stricter)."""
     return node_box(node, ASSETS)
-
-
-def alpha_rows(path):
-    """The alpha channel of an 8-bit RGBA, non-interlaced PNG (what rsvg-convert writes), row by row."""
-    data = Path(path).read_bytes()
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert (depth, colour) == (8, 6), f"{path}: not 8-bit RGBA"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b = previous[i]
-            c = previous[i - 4] if i >= 4 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line[3::4])
-        previous = line
-    return rows
 
 
 class Nodes(unittest.TestCase):

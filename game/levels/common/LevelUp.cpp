@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Menu.h"
 #include "front/GamePlaySceneSelection.h"
+#include "levels/dressup/GamePlaySceneDressUp.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
 
 namespace {
@@ -28,7 +29,8 @@ constexpr double kButtonsAfterHearts = 1.0;
 
 // The chain of levels, indexed by LevelNumber - 1; a level joins it when its scene is built.
 using SceneFactory = std::unique_ptr<eng::Scene> (*)();
-constexpr SceneFactory kLevelScenes[] = {&GamePlaySceneHairSpa::createScene, nullptr, nullptr, nullptr};
+constexpr SceneFactory kLevelScenes[] = {&GamePlaySceneHairSpa::createScene, nullptr, nullptr,
+                                         &GamePlaySceneDressUp::createScene};
 
 SceneFactory sceneFactory(unsigned level) {
     if (level < 1 || level > std::size(kLevelScenes)) return nullptr;

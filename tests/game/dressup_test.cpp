@@ -10,6 +10,7 @@
 #include "levels/common/LevelUp.h"
 #include "levels/dressup/GamePlaySceneDressUp.h"
 #include "tests/game/FrontTest.h"
+#include "tests/game/LevelTest.h"
 
 namespace {
 
@@ -269,6 +270,25 @@ TEST_F(DressUpTest, TheChainStartsThisLevelForNumberFourAndItNeverShowsThePopup)
     LevelUp::runSceneNumber(4);
     advance(0.5);
     EXPECT_NE(level(), first);
+    EXPECT_EQ(screen(), "GamePlaySceneDressUp");
+}
+
+// The level before it in the chain, as the frame's test level 3 stands for the cleaning level: its next
+// button and its popup's next both lead here.
+class ChainTest : public level_test::LevelTest {};
+
+TEST_F(ChainTest, TheNextButtonOfLevelThreeLeadsToTheDressUp) {
+    level_test::TestLevelBase* third = start(3);
+    tap(centre(third->next()));
+    advance(0.5);
+    EXPECT_EQ(screen(), "GamePlaySceneDressUp");
+}
+
+TEST_F(ChainTest, NextOnTheThirdLevelsPopupStartsTheDressUp) {
+    start(3)->finishLevel();
+    advance(1.5);
+    tap(level_test::kPopupNext);
+    advance(0.5);
     EXPECT_EQ(screen(), "GamePlaySceneDressUp");
 }
 

@@ -53,12 +53,15 @@ struct GamePlaySceneDressUp::Category {
 namespace {
 using Category = GamePlaySceneDressUp::Category;
 const Category kCategoryTable[GamePlaySceneDressUp::kCategories] = {
-    {"centerBone/bodyBone/dressBone/dress", true, nullptr, nullptr, nullptr},
-    {"centerBone/bodyBone/beltBone/belt", true, nullptr, nullptr, nullptr},
-    {"centerBone/bodyBone/rightLegBone/rightLeg1Bone/rightShoe", true,
-     "centerBone/bodyBone/leftLegBone/leftLeg1Bone/leftShoe", "shoe/", "ani2"},
-    {"centerBone/bodyBone/faceBone/glassesBone/glasses", true, nullptr, nullptr, nullptr},
-    {"dogPot", false, nullptr, nullptr, nullptr},
+    {.part = "centerBone/bodyBone/dressBone/dress", .onPuppy = true, .pair = nullptr, .pairFolder = nullptr,
+     .puppyAnimation = nullptr},
+    {.part = "centerBone/bodyBone/beltBone/belt", .onPuppy = true, .pair = nullptr, .pairFolder = nullptr,
+     .puppyAnimation = nullptr},
+    {.part = "centerBone/bodyBone/rightLegBone/rightLeg1Bone/rightShoe", .onPuppy = true,
+     .pair = "centerBone/bodyBone/leftLegBone/leftLeg1Bone/leftShoe", .pairFolder = "shoe/", .puppyAnimation = "ani2"},
+    {.part = "centerBone/bodyBone/faceBone/glassesBone/glasses", .onPuppy = true, .pair = nullptr,
+     .pairFolder = nullptr, .puppyAnimation = nullptr},
+    {.part = "dogPot", .onPuppy = false, .pair = nullptr, .pairFolder = nullptr, .puppyAnimation = nullptr},
 };
 
 std::string numbered(const char* stem, int n) { return stem + std::to_string(n); }

@@ -50,7 +50,7 @@ def zones():
 
 def pointed():
     """Where the five hand pointers point, in design points."""
-    return [on_dog(p) for p in POINTED] + [(POT_AT[0] + 24, POT_AT[1])]
+    return [on_dog(p) for p in POINTED] + [(POT_AT[0] + 22, POT_AT[1] - 36)]  # the pot's rim
 
 
 def _part(name, category, pos=(0, 0), image=None):

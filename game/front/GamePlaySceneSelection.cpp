@@ -131,7 +131,7 @@ bool GamePlaySceneSelection::onTouchBegan(const eng::Touch& touch) {
     }
     for (int i = 0; i < kBoards; ++i) {
         unsigned level = unsigned(i + 1);
-        if (!LevelUp::hasSceneNumber(level) || !boardArmed[i] || !hits(*board[i], touch.location)) continue;
+        if (!boardArmed[i] || !hits(*board[i], touch.location)) continue;
         boardArmed[i] = false;
         busy = true;
         leave();

@@ -20,9 +20,16 @@ namespace desktop {
 
 namespace {
 
+// One name of a target's path; with SHOWN, the node so named that is the SHOWN-th (from 0) of those
+// on screen, for nodes that share a name.
+struct NameStep {
+    std::string name;
+    std::optional<int> shown;
+};
+
 // A design point, or a path of node names resolved when the command runs.
 struct Target {
-    std::vector<std::string> names;  // empty: a fixed point
+    std::vector<NameStep> names;  // empty: a fixed point
     eng::Vec2 point;
 };
 
@@ -73,21 +80,31 @@ int positiveCount(const std::string& word) {
     return n;
 }
 
+// NAME, or NAME[N]: the N-th shown node of that name.
+NameStep nameStep(const std::string& name, const std::string& word) {
+    if (name.empty()) throw Failure{"empty node name in target \"" + word + "\""};
+    size_t open = name.find('[');
+    if (name.back() != ']' || open == std::string::npos) return {name, std::nullopt};
+    std::string digits = name.substr(open + 1, name.size() - open - 2);
+    int n = -1;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (open == 0 || ec != std::errc() || end != digits.data() + digits.size() || n < 0)
+        throw Failure{"\"" + name + "\" in target \"" + word + "\" is not NAME[N] with N a count from 0"};
+    return {name.substr(0, open), n};
+}
+
 Target target(const std::string& word) {
     Target t;
     if (word.size() > 1 && word[0] == '@') {
         std::istringstream in(word.substr(1));
-        for (std::string name; std::getline(in, name, '/');) {
-            if (name.empty()) throw Failure{"empty node name in target \"" + word + "\""};
-            t.names.push_back(name);
-        }
+        for (std::string name; std::getline(in, name, '/');) t.names.push_back(nameStep(name, word));
         if (word.back() == '/') throw Failure{"empty node name in target \"" + word + "\""};
         return t;
     }
     auto comma = word.find(',');
     auto x = comma == std::string::npos ? std::nullopt : number(word.substr(0, comma));
     auto y = comma == std::string::npos ? std::nullopt : number(word.substr(comma + 1));
-    if (!x || !y) throw Failure{"\"" + word + "\" is not a target (X,Y or @name or @a/b/c)"};
+    if (!x || !y) throw Failure{"\"" + word + "\" is not a target (X,Y, @name, @a/b/c or @name[N])"};
     t.point = {static_cast<float>(*x), static_cast<float>(*y)};
     return t;
 }
@@ -300,22 +317,42 @@ private:
         if (!writeDump(engine_, file, &error)) throw Failure{"dump failed: " + error};
     }
 
-    // The centre of the world box of the first node so named, depth-first in child order over the
-    // running scene; each later name is searched below the previous match.
+    // The centre of the world box of the first node so named (or the N-th shown one), depth-first in
+    // child order over the running scene; each later name is searched below the previous match.
     eng::Vec2 resolve(const Target& t) const {
         if (t.names.empty()) return t.point;
         const eng::Scene* scene = engine_.runningScene();
         if (!scene) throw Failure{"no scene is running"};
         const eng::Node* node = scene;
         std::string matched;
-        for (auto& name : t.names) {
-            node = node->find(name);
-            if (!node)
-                throw Failure{"target does not resolve: no node named \"" + name + "\"" +
-                              (matched.empty() ? "" : " below " + matched) + " in scene " + scene->screenName()};
-            matched += (matched.empty() ? "@" : "/") + name;
+        for (auto& step : t.names) {
+            std::string label = step.shown ? step.name + "[" + std::to_string(*step.shown) + "]" : step.name;
+            if (step.shown) {
+                int passed = *step.shown;
+                node = findShown(*node, step.name, passed);
+            } else {
+                node = node->find(step.name);
+            }
+            if (!node) {
+                std::string missing = step.shown ? "fewer than " + std::to_string(*step.shown + 1) +
+                                                       " shown nodes named \"" + step.name + "\""
+                                                 : "no node named \"" + step.name + "\"";
+                throw Failure{"target does not resolve: " + missing + (matched.empty() ? "" : " below " + matched) +
+                              " in scene " + scene->screenName()};
+            }
+            matched += (matched.empty() ? "@" : "/") + label;
         }
         return node->worldBoundingBox().center();
+    }
+
+    // The node named NAME below FROM, depth-first in child order, that comes after PASSED others so
+    // named on screen (it and its ancestors visible); PASSED counts them down.
+    static const eng::Node* findShown(const eng::Node& from, const std::string& name, int& passed) {
+        for (auto& child : from.children()) {
+            if (child->name() == name && child->visibleOnScreen() && passed-- == 0) return child.get();
+            if (const eng::Node* below = findShown(*child, name, passed)) return below;
+        }
+        return nullptr;
     }
 
     eng::Engine& engine_;

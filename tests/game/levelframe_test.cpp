@@ -55,9 +55,8 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
 
     EXPECT_EQ(level->home()->position(), c.home);
     EXPECT_EQ(level->home()->localZ(), 1);
-    const bool leadsOn = c.next && LevelUp::hasSceneNumber(unsigned(c.level) + 1);
-    ASSERT_EQ(level->next() != nullptr, leadsOn) << "a next button that leads nowhere is not shown";
-    if (leadsOn) {
+    ASSERT_EQ(level->next() != nullptr, c.next.has_value());
+    if (c.next) {
         EXPECT_EQ(level->next()->position(), *c.next);
     }
     ASSERT_EQ(level->camera() != nullptr, c.camera.has_value());

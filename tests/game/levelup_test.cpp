@@ -87,17 +87,6 @@ TEST_F(LevelUpTest, AHiddenButtonDoesNotReact) {
     EXPECT_EQ(effectTimes("sounds/selection.mp3").size(), 1u);
 }
 
-TEST_F(LevelUpTest, ReplayAndNextLeaveThePopupAsItIsForALevelThisBuildLacks) {
-    if (LevelUp::hasSceneNumber(3) || LevelUp::hasSceneNumber(4)) GTEST_SKIP() << "levels 3 and 4 are built";
-    finish(3);
-    advanceTo(1.5);
-    size_t listeners = engine->events.listenerCount();
-    tap(kPopupReplay);
-    tap(kPopupNext);
-    EXPECT_EQ(countOf("scene"), 1u);
-    EXPECT_EQ(engine->events.listenerCount(), listeners) << "the screen keeps its touch input";
-}
-
 TEST_F(LevelUpTest, RunSceneNumberOutsideTheChainDoesNothing) {
     start(1);
     eng::Scene* running = engine->runningScene();

@@ -60,19 +60,6 @@ TEST_F(SelectionTest, BoardsArmThreeSecondsAfterEnteringAndSlideInASecondLater) 
     EXPECT_NEAR(node("select2")->opacity(), 180, 1) << "\"boardBlink\" runs from 6 s";
 }
 
-TEST_F(SelectionTest, ABoardWhoseLevelIsNotBuiltIsInert) {
-    if (LevelUp::hasSceneNumber(4)) GTEST_SKIP() << "level 4 is built";
-    start();
-    advanceTo(3.5);
-    size_t listeners = engine->events.listenerCount();
-    tap(board(4));
-    EXPECT_EQ(node("sparkle")->position(), board(4));
-    EXPECT_TRUE(selection()->boardIsArmed(4));
-    EXPECT_EQ(engine->events.listenerCount(), listeners);
-    EXPECT_TRUE(effectTimes("sounds/selection.mp3").empty());
-    EXPECT_FALSE(engine->inTransition());
-}
-
 TEST_F(SelectionTest, HomeLeadsBackToTheTitleWhichStartsAfresh) {
     start();
     keys::touchState.set(false);

@@ -15,8 +15,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from pictures import alpha_rows  # noqa: E402
-from preview import node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
+from preview import alpha_rows, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
 
 CHAIN = ["Dog1", "centerBone", "bodyBone", "faceBone", "hairBone"]
 HAIR_START = {"hairBefore": 255, "roughHairBone": 255, "hairAfter": 0, "hairJel": 0, "hairColor": 0,

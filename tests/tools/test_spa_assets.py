@@ -16,8 +16,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from pictures import alpha_rows  # noqa: E402
-from preview import node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
+from preview import alpha_rows, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
 
 CHAIN = ["centerBone", "faceBone", "hairBone"]
 OVERLAYS = {"foam": 0, "waterDrops": 0, "hair": 255, "hairCut1": 255, "hairCut2": 255, "hairComb": 0}

@@ -12,6 +12,7 @@ import json
 import math
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -36,6 +37,42 @@ def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
     return struct.unpack(">II", head[16:24])
+
+
+def alpha_rows(path):
+    """The alpha channel of an 8-bit RGBA, non-interlaced PNG (what rsvg-convert writes), row by row,
+    top row first."""
+    data = Path(path).read_bytes()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 6), f"{path}: not 8-bit RGBA"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = previous[i]
+            c = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line[3::4])
+        previous = line
+    return rows
 
 
 def _ease(kind, t):
@@ -133,6 +170,35 @@ def _times(m, n):
     a, b, c, d, e, f = m
     a2, b2, c2, d2, e2, f2 = n
     return (a * a2 + c * b2, b * a2 + d * b2, a * c2 + c * d2, b * c2 + d * d2, a * e2 + c * f2 + e, b * e2 + d * f2 + f)
+
+
+def node_matrix(node, assets):
+    """NODE's transform from its own space (y up, origin at its content's bottom-left corner) into its
+    parent's, as (a, b, c, d, e, f): x' = a x + c y + e, y' = b x + d y + f."""
+    return _matrix(node, node_size(node, assets))
+
+
+def world_matrix(root, path, assets):
+    """The transform from the space of the node at PATH ("a/b/c", each the first child so named, below
+    ROOT) into the space ROOT stands in (the design space for a scene file's root)."""
+    node, m = root, node_matrix(root, assets)
+    for name in filter(None, path.split("/")):
+        node = next(c for c in node.get("children", []) if c.get("name") == name)
+        m = _times(m, node_matrix(node, assets))
+    return m
+
+
+def transform(m, point):
+    a, b, c, d, e, f = m
+    x, y = point
+    return a * x + c * y + e, b * x + d * y + f
+
+
+def invert(m):
+    a, b, c, d, e, f = m
+    det = a * d - b * c
+    ia, ib, ic, id_ = d / det, -b / det, -c / det, a / det
+    return ia, ib, ic, id_, -(ia * e + ic * f), -(ib * e + id_ * f)
 
 
 def draw(node, parent, alpha, assets, out):

@@ -105,9 +105,7 @@ void LevelFrame::LoadButton() {
 }
 
 void LevelFrame::addFrameButtons() {
-    // A next button that would lead nowhere is not shown at all.
-    if (layout.next && LevelUp::hasSceneNumber(unsigned(layout.level) + 1))
-        nextButton = addButton("next", *layout.next);
+    if (layout.next) nextButton = addButton("next", *layout.next);
     homeButton = addButton("home", layout.home);
     if (layout.camera) cameraButton = addButton("camera", *layout.camera);
     music.addSoundButton(layout.soundButton, this);

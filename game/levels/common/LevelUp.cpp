@@ -11,6 +11,7 @@
 #include "engine/core/Menu.h"
 #include "front/GamePlaySceneSelection.h"
 #include "levels/cleaning/GamePlaySceneCleaning.h"
+#include "levels/dressup/GamePlaySceneDressUp.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
 #include "levels/spa/GamePlaySceneSpa.h"
 
@@ -31,7 +32,7 @@ constexpr double kButtonsAfterHearts = 1.0;
 // The chain of levels, indexed by LevelNumber - 1; a level joins it when its scene is built.
 using SceneFactory = std::unique_ptr<eng::Scene> (*)();
 constexpr SceneFactory kLevelScenes[] = {&GamePlaySceneHairSpa::createScene, &GamePlaySceneSpa::createScene,
-                                         &GamePlaySceneCleaning::createScene, nullptr};
+                                         &GamePlaySceneCleaning::createScene, &GamePlaySceneDressUp::createScene};
 
 SceneFactory sceneFactory(unsigned level) {
     if (level < 1 || level > std::size(kLevelScenes)) return nullptr;
@@ -114,8 +115,6 @@ bool LevelUp::onTouchBegan(const eng::Touch& touch) {
 }
 
 void LevelUp::leaveFor(unsigned target) {
-    // Silencing the screen for a level this build lacks would leave it without touch input.
-    if (!hasSceneNumber(target)) return;
     eng::engine().events.removeAll();
     runSceneNumber(target);
 }

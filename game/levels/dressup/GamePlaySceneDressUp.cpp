@@ -1,0 +1,339 @@
+#include "levels/dressup/GamePlaySceneDressUp.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "app/Keys.h"
+#include "app/Screen.h"
+#include "engine/content/Particles.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Action.h"
+#include "engine/core/Sprite.h"
+
+namespace {
+using eng::Vec2;
+
+const char* const kSceneFile = "Level4.csb";
+const char* const kSelectionSound = "sounds/selection.mp3";
+const char* const kPickedVoices = "sounds/expressions/speaking/";
+const char* const kDroppedVoices = "sounds/expressions/";
+
+constexpr float kHeightLimit = 544;       // a picture dragged this high goes back over the grid
+constexpr Vec2 kPictureHome{792, 300};    // where the dragged picture waits, hidden
+constexpr double kReturn = 0.25;          // the picture's way back, and the gate's closing
+constexpr double kToZone = 0.4;           // a dropped picture flies to its zone's centre
+constexpr double kCheerAfterDressing = 0.5;
+constexpr int kThumbnailZ = 3;
+constexpr int kDragItemZ = 1;
+constexpr Vec2 kSlotPositions[GamePlaySceneDressUp::kSlots] = {{68, 322}, {68, 215}, {68, 108}};
+
+// The opening: the idle loop and the category bar 4 s after the transition, the blinking 2 s later.
+constexpr double kBarIn = 4.0;
+constexpr double kBlinkAfterBar = 2.0;
+
+struct IdleCue {
+    double wait;
+    const char* animation;
+};
+constexpr IdleCue kIdleLoop[] = {{0.5, "ani1"}, {3.5, "Breathing"}, {3.5, "ani2"}};
+constexpr double kIdleRest = 3.0;
+}  // namespace
+
+// One category of the wardrobe. Its button, drop zone and hand pointer are "btn" + (c + 1), "rect" +
+// (c + 1) and "handP" + c, its pictures in "DressUp1/item_" + c + "/".
+struct GamePlaySceneDressUp::Category {
+    const char* part;            // the part node dressed: a path from the puppy, or a child of the scene root
+    bool onPuppy;
+    const char* pair;            // a second part dressed with it, from the puppy, or null
+    const char* pairFolder;      // the second part's pictures, below the category's folder
+    const char* puppyAnimation;  // played once on the puppy when dressed, or null
+};
+
+namespace {
+using Category = GamePlaySceneDressUp::Category;
+const Category kCategoryTable[GamePlaySceneDressUp::kCategories] = {
+    {.part = "centerBone/bodyBone/dressBone/dress", .onPuppy = true, .pair = nullptr, .pairFolder = nullptr,
+     .puppyAnimation = nullptr},
+    {.part = "centerBone/bodyBone/beltBone/belt", .onPuppy = true, .pair = nullptr, .pairFolder = nullptr,
+     .puppyAnimation = nullptr},
+    {.part = "centerBone/bodyBone/rightLegBone/rightLeg1Bone/rightShoe", .onPuppy = true,
+     .pair = "centerBone/bodyBone/leftLegBone/leftLeg1Bone/leftShoe", .pairFolder = "shoe/", .puppyAnimation = "ani2"},
+    {.part = "centerBone/bodyBone/faceBone/glassesBone/glasses", .onPuppy = true, .pair = nullptr,
+     .pairFolder = nullptr, .puppyAnimation = nullptr},
+    {.part = "dogPot", .onPuppy = false, .pair = nullptr, .pairFolder = nullptr, .puppyAnimation = nullptr},
+};
+
+std::string numbered(const char* stem, int n) { return stem + std::to_string(n); }
+
+// The node at PATH ("a/b/c", each a direct child of the one before) below FROM.
+eng::Node& requirePath(eng::Node& from, const std::string& path) {
+    eng::Node* node = &from;
+    std::istringstream names(path);
+    for (std::string name; std::getline(names, name, '/');) node = &eng::requireChild(*node, name);
+    return *node;
+}
+
+eng::Sprite& asSprite(eng::Node& node) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(&node);
+    if (!sprite) eng::missingContent(std::string(kSceneFile) + ": \"" + node.name() + "\" is not a picture");
+    return *sprite;
+}
+
+// Item I's picture (0-based) in FOLDER.
+std::string itemPicture(const std::string& folder, int i) { return folder + std::to_string(i + 1) + ".png"; }
+}  // namespace
+
+GamePlaySceneDressUp::GamePlaySceneDressUp() : LevelFrame(4) {}
+
+std::unique_ptr<eng::Scene> GamePlaySceneDressUp::createScene() { return screen::sceneWith(create()); }
+
+std::unique_ptr<GamePlaySceneDressUp> GamePlaySceneDressUp::create() {
+    auto layer = std::make_unique<GamePlaySceneDressUp>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool GamePlaySceneDressUp::init() {
+    sceneRoot = addChild(eng::requireNode(kSceneFile), 0);
+    if (!initFrame(nullptr, eng::requireChild(*sceneRoot, "apppromotionbtn"))) return false;
+    keys::handOnScene.set(2);
+    for (int s = 0; s < kSlots; ++s) slotPositions[s] = kSlotPositions[s];
+    loadScene();
+    lookUpWardrobe();
+    fillGrid();
+    lookUpParts();
+    return true;
+}
+
+void GamePlaySceneDressUp::loadScene() {
+    sceneRoot->setPosition(0, 0);
+    sceneTimeline = eng::requireTimeline(*sceneRoot, kSceneFile);
+    dogNode = &eng::requireChild(*sceneRoot, "Dog");
+    dogTimeline = screen::attachPaused(*dogNode, "Level4Dog.csb");
+    backgroundTimeline = eng::requireTimeline(eng::requireChild(*sceneRoot, "bg"), "Level4Bg.csb");
+    backgroundTimeline->play("fly", true);
+}
+
+void GamePlaySceneDressUp::lookUpWardrobe() {
+    for (int c = 0; c < kCategories; ++c) {
+        handPointers[c] = &eng::requireChild(*sceneRoot, numbered("handP", c));
+        handPointers[c]->setVisible(false);
+        music.shakeNode(handPointers[c], 2, -5, 0.2f);
+    }
+    itemGrid = &eng::requireChild(*sceneRoot, "grid");
+    itemGrid->setVisible(false);
+    dragItem = &asSprite(eng::requireChild(*sceneRoot, "selecItem"));
+    dragItem->setVisible(false);
+    dragItem->setLocalZ(kDragItemZ);
+    for (int c = 0; c < kCategories; ++c) {
+        categoryButtons[c] = &eng::requireChild(*sceneRoot, numbered("btn", c + 1));
+        dropZones[c] = &eng::requireChild(*sceneRoot, numbered("rect", c + 1));
+        dropZones[c]->setVisible(false);
+        dropZoneHome[c] = dropZones[c]->position();
+    }
+    gridFrame = &eng::requireChild(*sceneRoot, "btnGrid");
+    upArrow = &eng::requireChild(*itemGrid, "up");
+    downArrow = &eng::requireChild(*itemGrid, "down");
+}
+
+void GamePlaySceneDressUp::fillGrid() {
+    for (int c = 0; c < kCategories; ++c) categoryFolders[c] = "DressUp1/item_" + std::to_string(c) + "/";
+    for (int c = 0; c < kCategories; ++c) {
+        for (int p = 0; p < kPages; ++p) {
+            for (int s = 0; s < kSlots; ++s) {
+                auto thumb = eng::Sprite::create(itemPicture(categoryFolders[c] + "small/", p * kSlots + s));
+                // The thumbnails of a category share its folder's name: scenarios reach the one in a
+                // slot as the shown node so named.
+                thumb->setName("item_" + std::to_string(c));
+                thumb->setPosition(slotPositions[s]);
+                thumbnails[c][p][s] = itemGrid->addChild(std::move(thumb), kThumbnailZ);
+            }
+        }
+    }
+}
+
+void GamePlaySceneDressUp::lookUpParts() {
+    for (int c = 0; c < kCategories; ++c) {
+        const Category& category = kCategoryTable[c];
+        parts[c] = &asSprite(requirePath(category.onPuppy ? *dogNode : *sceneRoot, category.part));
+        if (category.onPuppy) parts[c]->setVisible(false);
+        if (category.pair) {
+            leftShoe = &asSprite(requirePath(*dogNode, category.pair));
+            leftShoe->setVisible(false);
+        }
+    }
+}
+
+void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
+    LevelFrame::onEnterTransitionDidFinish();
+    using namespace eng::act;
+    runAction(seq(delay(kBarIn), call([this] {
+                      girlAni();
+                      sceneTimeline->play("gridIn", false);
+                      music.playEffect("sounds/tool/startDress.mp3", false);
+                  }),
+                  delay(kBlinkAfterBar), call([this] { sceneTimeline->play("blink", true); })));
+}
+
+void GamePlaySceneDressUp::girlAni() {
+    using namespace eng::act;
+    std::vector<Ptr> cycle;
+    for (const IdleCue& cue : kIdleLoop) {
+        cycle.push_back(delay(cue.wait));
+        cycle.push_back(call([this, animation = cue.animation] { dogTimeline->play(animation, false); }));
+    }
+    cycle.push_back(delay(kIdleRest));
+    runAction(repeatForever(sequence(std::move(cycle))));
+}
+
+// --- the wardrobe ------------------------------------------------------------------------------
+
+void GamePlaySceneDressUp::hideThumbnails() {
+    for (auto& category : thumbnails)
+        for (auto& page : category)
+            for (eng::Sprite* thumb : page) thumb->setVisible(false);
+}
+
+void GamePlaySceneDressUp::showPage() {
+    hideThumbnails();
+    for (eng::Sprite* thumb : thumbnails[currentCategory][currentPage]) thumb->setVisible(true);
+}
+
+void GamePlaySceneDressUp::openCategory(int category) {
+    music.playEffect(kSelectionSound, false);
+    currentCategory = category;
+    itemGrid->setVisible(true);
+    showPage();
+}
+
+bool GamePlaySceneDressUp::arrowHit(const eng::Node& arrow, Vec2 gridPoint) const {
+    return arrow.visible() && arrow.boundingBox().contains(gridPoint);
+}
+
+bool GamePlaySceneDressUp::levelTouchBegan(const eng::Touch& touch, Vec2) {
+    for (int c = 0; c < kCategories; ++c) {
+        if (!screen::hits(*categoryButtons[c], touch.location)) continue;
+        openCategory(c);
+        return false;
+    }
+    Vec2 gridPoint = itemGrid->toNodeSpace(touch.location);
+    if (arrowHit(*upArrow, gridPoint)) {
+        currentPage = (currentPage + 1) % kPages;
+        showPage();
+        return false;
+    }
+    if (arrowHit(*downArrow, gridPoint)) {
+        currentPage = currentPage == 0 ? kPages - 1 : currentPage - 1;
+        showPage();
+        return false;
+    }
+    if (!itemGrid->visible()) return true;
+    for (int p = 0; p < kPages; ++p) {
+        for (int s = 0; s < kSlots; ++s) {
+            eng::Sprite* thumb = thumbnails[currentCategory][p][s];
+            if (!thumb->visible() || !thumb->boundingBox().contains(gridPoint)) continue;
+            pickThumbnail(p * kSlots + s, touch.location);
+            return true;
+        }
+    }
+    return true;
+}
+
+void GamePlaySceneDressUp::pickThumbnail(int i, Vec2 world) {
+    int c = currentCategory;
+    itemPicked = true;
+    dragItem->setImage(itemPicture(categoryFolders[c] + "small/", i));
+    pickedItem = i;
+    dragItem->setPosition(sceneRoot->toNodeSpace(world));
+    dragItem->setVisible(true);
+    pickedCategory = c;
+    handPointers[c]->setVisible(true);
+    if (dragItem->worldBoundingBox().contains(world)) {
+        music.playEffect(kSelectionSound, false);
+        itemDragging = true;
+    }
+    playVoiceLine(kPickedVoices, 5, 1);
+    hideThumbnails();
+    itemGrid->setVisible(false);
+}
+
+void GamePlaySceneDressUp::levelTouchMoved(const eng::Touch& touch, Vec2) {
+    if (!itemPicked || !itemDragging) return;
+    // The height is read where the previous move left the picture.
+    if (dragItem->position().y < kHeightLimit)
+        dragItem->setPosition(sceneRoot->toNodeSpace(touch.location));
+    else
+        cancelDrag();
+    touchTrail->stopSystem();
+    // Only the picked category's zone counts, and only the finger's point in it.
+    if (screen::hits(*dropZones[pickedCategory], touch.location)) drop();
+}
+
+void GamePlaySceneDressUp::levelTouchEnded(const eng::Touch&, Vec2) {
+    touchTrail->stopSystem();
+    if (itemDragging) cancelDrag();
+}
+
+void GamePlaySceneDressUp::drop() {
+    itemPicked = false;
+    itemDragging = false;
+    handPointers[pickedCategory]->setVisible(false);
+    using namespace eng::act;
+    dragItem->runAction(seq(moveTo(kToZone, dropZoneHome[pickedCategory]), call([this] {
+                                music.playEffect("sounds/tool/apply.mp3", false);
+                                dressPuppy();
+                                dragItem->setVisible(false);
+                                dragItem->setPosition(kPictureHome);
+                            }),
+                            delay(kCheerAfterDressing), call([this] {
+                                music.playEffect("sounds/completion.mp3", false);
+                                celebrationBurst->resetSystem();
+                                playVoiceLine(kDroppedVoices, 9, 0);
+                            })));
+}
+
+void GamePlaySceneDressUp::dressPuppy() {
+    // The item is the one picked when the picture arrives, as a quick second pick may have changed it.
+    int c = pickedCategory, i = pickedItem;
+    const Category& category = kCategoryTable[c];
+    parts[c]->setImage(itemPicture(categoryFolders[c], i));
+    parts[c]->setVisible(true);
+    if (category.pair) {
+        leftShoe->setImage(itemPicture(categoryFolders[c] + category.pairFolder, i));
+        leftShoe->setVisible(true);
+    }
+    if (category.puppyAnimation) dogTimeline->play(category.puppyAnimation, false);
+}
+
+void GamePlaySceneDressUp::cancelDrag() {
+    music.disableSceneTouch();
+    music.stopAllEffect();
+    itemPicked = false;
+    itemDragging = false;
+    for (eng::Node* pointer : handPointers) pointer->setVisible(false);
+    using namespace eng::act;
+    dragItem->runAction(moveTo(kReturn, kPictureHome));
+    runAction(seq(delay(kReturn), call([this] {
+                      dragItem->setVisible(false);
+                      music.enableSceneTouch();
+                  })));
+}
+
+void GamePlaySceneDressUp::playVoiceLine(const std::string& folder, int lines, int first) {
+    music.playEffect(folder + std::to_string(std::rand() % lines + first) + ".mp3", false);
+}
+
+// --- the photo ---------------------------------------------------------------------------------
+
+void GamePlaySceneDressUp::hideForScreenShot() {
+    for (eng::Node* button : categoryButtons) button->setVisible(false);
+    itemGrid->setVisible(false);
+    gridFrame->setVisible(false);
+}
+
+void GamePlaySceneDressUp::showAfterScreenShot() {
+    for (eng::Node* button : categoryButtons) button->setVisible(true);
+    itemGrid->setVisible(false);
+    gridFrame->setVisible(true);
+}

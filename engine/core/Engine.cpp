@@ -244,7 +244,7 @@ void Engine::render() {
         double half = kFadeSeconds / 2;
         double e = std::min(transition_->elapsed, kFadeSeconds);
         double cover = e < half ? e / half : (kFadeSeconds - e) / half;
-        Size s = designSize();
+        const Size s = kDesignSize;
         drawQuad(*renderer_, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
                  float(cover));
     }

@@ -72,9 +72,6 @@ public:
 
     // The view the app asks for before its first frame.
     struct View {
-        std::string name;
-        Size design{960, 640};
-        bool showStats = false;
         double frameInterval = 1.0 / 30.0;  // real-time pacing of a window; the tick stays 1/30 s
     };
     View view;
@@ -83,7 +80,6 @@ public:
     Audio& audio() { return audio_; }
     TextureCache& textures() { return textures_; }
     Platform& platform() { return *platform_; }
-    Size designSize() const { return renderer_->designSize(); }
 
     // --- scenes -------------------------------------------------------------------------------
     // The first scene, directly: its entering and entering-finished handlers run at once.

@@ -28,7 +28,7 @@ void addBlackFrame(eng::Node& layer) {
 std::unique_ptr<eng::ParticleSystem> stoppedParticles(const std::string& file, const std::string& name) {
     auto particles = eng::ParticleSystem::create(file);
     particles->setName(name);
-    particles->setPosition(480, 320);
+    particles->setPosition(eng::kDesignCentre);
     particles->stopSystem();
     return particles;
 }

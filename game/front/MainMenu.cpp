@@ -98,7 +98,7 @@ void MainMenu::attachChildTimelines() {
 
 void MainMenu::buildRateUsPopup() {
     auto popup = eng::requireNode(kRateUsFile);
-    popup->setPosition(480, 320);
+    popup->setPosition(eng::kDesignCentre);
     popup->setAnchor({0.5f, 0.5f});
     rateUsPopup = addChild(std::move(popup), 2);
     rateUsPopupTimeline = attachPaused(*rateUsPopup, kRateUsFile);

@@ -53,7 +53,7 @@ void GamePlay::initGame() {
     Root::shared().hideAds(kBannerAd);
 
     auto root = eng::requireNode(kPageFile);
-    root->setPosition(480, 320);
+    root->setPosition(eng::kDesignCentre);
     root->setAnchor({0.5f, 0.5f});
     root->setGlobalZ(3);
     pageRoot = addChild(std::move(root), 0);

@@ -12,7 +12,7 @@ const char* const kCoverFile = "Armatures/black.csb";
 
 // Centred on the design area, above the screen's own content.
 void placeCentred(eng::Node& node) {
-    node.setPosition(480, 320);
+    node.setPosition(eng::kDesignCentre);
     node.setAnchor({0.5f, 0.5f});
     node.setGlobalZ(2);
 }

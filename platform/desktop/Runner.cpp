@@ -57,7 +57,7 @@ void ticksFor(eng::Engine& engine, double seconds) {
 }
 
 int runHeadless(const Options& options) {
-    auto headless = eng::makeHeadlessEngine(960, 640);
+    auto headless = eng::makeHeadlessEngine();
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
@@ -74,7 +74,7 @@ int runWithoutDisplay(const Options& options, const std::string& why) {
     std::filesystem::path folder = std::filesystem::path(options.dataDir) / "snapshots";
     std::fprintf(stderr, "puppy-salon: no display found (%s); running headless for %g s and writing snapshots to %s\n",
                  why.c_str(), kNoDisplaySeconds, folder.c_str());
-    auto headless = eng::makeHeadlessEngine(960, 640);
+    auto headless = eng::makeHeadlessEngine();
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;

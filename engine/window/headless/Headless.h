@@ -16,6 +16,6 @@ struct HeadlessEngine {
 };
 
 // PIXEL_WIDTH x PIXEL_HEIGHT is the offscreen surface (the design area stretched onto it).
-HeadlessEngine makeHeadlessEngine(int pixelWidth = 960, int pixelHeight = 640);
+HeadlessEngine makeHeadlessEngine(int pixelWidth = int(kDesignSize.width), int pixelHeight = int(kDesignSize.height));
 
 }  // namespace eng

@@ -157,7 +157,7 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
 Vec2 SdlWindow::toDesign(int x, int y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    Size design = engine_->designSize();
+    const Size design = kDesignSize;
     return {float(x) / float(std::max(w, 1)) * design.width,
             design.height - float(y) / float(std::max(h, 1)) * design.height};
 }
@@ -176,8 +176,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(kDesignSize.width), int(kDesignSize.height), SDL_WINDOW_RESIZABLE);
     if (!window) {
         auto out = fail("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

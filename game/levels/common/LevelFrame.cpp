@@ -89,13 +89,11 @@ bool LevelFrame::initFrame(eng::phys::World* physics, eng::Node& moreApps) {
 
 void LevelFrame::setPhyWorld(eng::phys::World* physics) {
     world = physics;
-    eng::Size visible = eng::engine().designSize();
-    eng::Vec2 centre{visible.width / 2, visible.height / 2};
     auto holder = eng::Node::create();
     holder->setName("edgeBox");
-    holder->setPosition(centre);
+    holder->setPosition(eng::kDesignCentre);
     edgeBox = addChild(std::move(holder));
-    world->addEdgeBox(centre, visible, kEdgeBorder);
+    world->addEdgeBox(eng::kDesignCentre, eng::kDesignSize, kEdgeBorder);
 }
 
 void LevelFrame::LoadButton() {

@@ -68,7 +68,7 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int completed) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    root->setPosition(480, 320);
+    root->setPosition(eng::kDesignCentre);
     root->setAnchor({0.5f, 0.5f});
     root->setScale(1.0f);
     root->setGlobalZ(kPopupGlobalZ);

@@ -8,7 +8,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
-#include "engine/net/curl/CurlNetwork.h"
+#include "engine/net/OfflineNetwork.h"
 
 namespace eng {
 
@@ -75,12 +75,13 @@ struct Engine::InputEvent {
 };
 
 Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio,
-               std::unique_ptr<Platform> platform)
+               std::unique_ptr<Platform> platform, const NetworkFactory& network)
     : renderer_(std::move(renderer)),
       audio_(files, trace, log, std::move(audio)),
       textures_(files, *renderer_, log),
       platform_(std::move(platform)) {
-    net = std::make_unique<CurlNetwork>([this](std::function<void()> fn) { post(std::move(fn)); }, trace, log);
+    const NetworkHost host{[this](std::function<void()> fn) { post(std::move(fn)); }, trace, log};
+    net_ = network ? network(host) : std::make_unique<OfflineNetwork>(host);
     if (g_engine) {
         std::fprintf(stderr, "eng::Engine: only one engine may exist at a time; destroy the old one first\n");
         std::abort();
@@ -90,7 +91,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
 
 Engine::~Engine() {
     // Transfers are aborted and their thread joined before anything they post to goes.
-    net.reset();
+    net_.reset();
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
     transition_.reset();
     running_.reset();

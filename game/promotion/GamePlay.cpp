@@ -47,8 +47,7 @@ void GamePlay::createAllListener() {
 }
 
 void GamePlay::initGame() {
-    if (!Promotion::s_instance) Promotion::s_instance = new Promotion();
-    Promotion::s_instance->callforMoreApps();
+    Promotion::shared().callforMoreApps();
     keys::hidetestbaanner.set(true);
     Root::shared().hideAds(kBannerAd);
 

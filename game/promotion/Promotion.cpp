@@ -76,26 +76,31 @@ const char* moreAppsProblem(const Promotion& p) {
 
 // Sends a GET for the feed at the build setting SETTING; the handler runs on the main loop.
 void requestFeed(const char* setting, void (Promotion::*handler)(const eng::HttpResponse&), Promotion* self) {
-    eng::Engine& engine = eng::engine();
-    if (!engine.net) {
-        engine.log.debug(kLogTag, "no network: feed not requested");
-        return;
-    }
-    eng::HttpClient& client = engine.net->http();
+    eng::HttpClient& client = eng::engine().net().http();
     client.get(build::get(setting), kRequestTag,
                [self, handler](const eng::HttpResponse& response) { (self->*handler)(response); });
     client.setConnectTimeout(kConnectTimeoutSeconds);
 }
 }  // namespace
 
+// Ties the shared instance to the engine it was made on: it goes with that engine, so it never holds
+// the downloader of a network that is gone. The app's one engine lives as long as the process.
+struct Promotion::InstanceOfEngine {
+    ~InstanceOfEngine() {
+        delete s_instance;
+        s_instance = nullptr;
+    }
+};
+
 Promotion& Promotion::shared() {
-    if (!s_instance) s_instance = new Promotion();
+    if (!s_instance) {
+        s_instance = new Promotion();
+        eng::engine().moduleState<InstanceOfEngine>();
+    }
     return *s_instance;
 }
 
-Promotion::Promotion() {
-    if (eng::engine().net) downloader = eng::engine().net->makeDownloader();
-}
+Promotion::Promotion() : downloader(eng::engine().net().makeDownloader()) {}
 
 void Promotion::callForLinks() {
     if (keys::downloadBigBanner.get()) return;
@@ -198,7 +203,6 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
 
 void Promotion::startBatch(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
                            bool bannerBatch) {
-    if (!downloader) return;
     keys::laodingImages.set(true);
     const size_t count = std::min(urls.size(), fileNames.size());
     for (size_t n = 0; n < count; ++n) {

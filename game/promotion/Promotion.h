@@ -17,12 +17,13 @@
 
 class Promotion {
 public:
-    // The shared instance, created by the first caller that finds it empty and never destroyed.
+    // The shared instance, created by the first caller that finds it empty; it lives as long as the
+    // engine it was made on, which in the app is the whole run.
     static Promotion* s_instance;
-    // s_instance, created first if it is empty.
+    // s_instance, created first (on the current engine) if it is empty.
     static Promotion& shared();
 
-    // Takes its downloader from the running engine's network (none when the engine has no network).
+    // Takes its downloader from the current engine's network.
     Promotion();
 
     // Fetch the banner feed (build setting bannerFeedUrl), unless "downloadBigBanner" is true.
@@ -52,6 +53,7 @@ public:
     std::vector<std::string> moreNames, moreImages, moreLinks, moreShowAd;
 
 private:
+    struct InstanceOfEngine;
     void onBannerFileDone();
     void onMoreAppsFileDone(const std::string& path);
     void onFileFailed(const std::string& url, const std::string& message);

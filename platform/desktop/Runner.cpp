@@ -8,6 +8,7 @@
 #include "app/BuildSettings.h"
 #include "app/GameApplication.h"
 #include "engine/core/Engine.h"
+#include "engine/net/curl/CurlNetwork.h"
 #include "engine/window/headless/Headless.h"
 #include "engine/window/sdl/Window.h"
 #include "platform/desktop/Scenario.h"
@@ -15,6 +16,10 @@
 namespace desktop {
 
 namespace {
+
+// The headless runs draw their snapshots at the design size.
+constexpr int kPixelWidth = int(eng::kDesignSize.width);
+constexpr int kPixelHeight = int(eng::kDesignSize.height);
 
 // Seconds of a run without a display, and when it writes its snapshots.
 constexpr double kNoDisplaySeconds = 5.0;
@@ -57,7 +62,7 @@ void ticksFor(eng::Engine& engine, double seconds) {
 }
 
 int runHeadless(const Options& options) {
-    auto headless = eng::makeHeadlessEngine();
+    auto headless = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, eng::curlNetwork());
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
@@ -65,7 +70,7 @@ int runHeadless(const Options& options) {
         ticksFor(engine, options.seconds);
         return finish(engine, kExitOk);
     }
-    TransfersInFlight transfers = [&engine] { return engine.net->inFlight(); };
+    TransfersInFlight transfers = [&engine] { return engine.net().inFlight(); };
     return finish(engine, runScenario(options.script, engine, app, transfers));
 }
 
@@ -74,7 +79,7 @@ int runWithoutDisplay(const Options& options, const std::string& why) {
     std::filesystem::path folder = std::filesystem::path(options.dataDir) / "snapshots";
     std::fprintf(stderr, "puppy-salon: no display found (%s); running headless for %g s and writing snapshots to %s\n",
                  why.c_str(), kNoDisplaySeconds, folder.c_str());
-    auto headless = eng::makeHeadlessEngine();
+    auto headless = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, eng::curlNetwork());
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
@@ -94,7 +99,7 @@ int runWithoutDisplay(const Options& options, const std::string& why) {
 
 int runWindow(const Options& options) {
     std::string error;
-    auto window = eng::Window::open("Puppy Salon", &error);
+    auto window = eng::Window::open("Puppy Salon", &error, eng::curlNetwork());
     if (!window) return runWithoutDisplay(options, error);
     eng::Engine& engine = window->engine();
     GameApplication app;

@@ -10,6 +10,7 @@
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
 #include "engine/core/Sprite.h"
+#include "engine/net/curl/CurlNetwork.h"
 #include "promotion/GamePlay.h"
 #include "promotion/Promotion.h"
 #include "tests/support/EngineTest.h"
@@ -29,27 +30,18 @@ nlohmann::json moreAppsRoutes() {
 
 class MoreAppsFeedTest : public eng::test::EngineTest {
 protected:
-    MoreAppsFeedTest() : server(moreAppsRoutes(), PUPPY_TEST_DATA "/feeds") {
-        // An earlier test's client holds a downloader of an engine that is gone.
-        forgetPromotion();
+    MoreAppsFeedTest() : EngineTest(eng::curlNetwork()), server(moreAppsRoutes(), PUPPY_TEST_DATA "/feeds") {
         engine->buildSettings[build::kMoreAppsFeedUrl] = server.url("/mobileGameAd2.xml");
         engine->buildSettings[build::kBannerFeedUrl] = server.url("/mobileGameAd.xml");
         build::applyDefaults();
     }
-    ~MoreAppsFeedTest() override { forgetPromotion(); }
-
-    static void forgetPromotion() {
-        delete Promotion::s_instance;
-        Promotion::s_instance = nullptr;
-    }
-
     // Ticks until DONE holds and nothing is in flight, for at most ten seconds of real time: the
     // transfers are real.
     bool tickUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             tick();
-            if (done() && engine->net->inFlight() == 0) return true;
+            if (done() && engine->net().inFlight() == 0) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;

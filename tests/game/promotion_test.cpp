@@ -83,15 +83,18 @@ TEST_F(PromotionRequests, SharedCreatesTheInstanceOnceAndKeepsIt) {
     EXPECT_EQ(first.downloader, net->downloader);
 }
 
-TEST_F(PromotionRequests, WithoutANetworkNothingIsSentAndFeedsStillParseWithoutDownloads) {
-    engine->net.reset();
+TEST_F(PromotionRequests, TheInstanceGoesWithItsEngineAndTheNextEngineMakesItsOwn) {
     promo().callforMoreApps();
-    EXPECT_EQ(promo().downloader, nullptr);
-    keys::downloadmoreapps.set(true);
-    promo().onHttpRequestCompletedMoreApps({kMoreAppsUrl, "Get Response", true, 200, moreAppsFeed(), ""});
-    EXPECT_EQ(keys::moregamelinkget(4).get(), "market://details?id=game4");
-    EXPECT_FALSE(keys::downloadmoreapps.get());
-    EXPECT_FALSE(keys::laodingImages.get());
+    engine.reset();
+    EXPECT_EQ(Promotion::s_instance, nullptr);
+
+    engine = std::make_unique<eng::Engine>(std::make_unique<eng::NullRenderer>(), std::make_unique<eng::RecordingAudio>(),
+                                           std::make_unique<eng::RecordingPlatform>(),
+                                           [](const eng::NetworkHost&) { return std::make_unique<FakeNetwork>(); });
+    auto& fresh = static_cast<FakeNetwork&>(engine->net());
+    EXPECT_EQ(promo().downloader, fresh.downloader);
+    promo().callforMoreApps();
+    EXPECT_EQ(fresh.client.requests.size(), 1u);
 }
 
 // ---- feeds ------------------------------------------------------------------------------------

@@ -164,7 +164,7 @@ Vec2 SdlWindow::toDesign(int x, int y) const {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string* error) {
+std::unique_ptr<Window> Window::open(const std::string& title, std::string* error, const NetworkFactory& network) {
     auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -199,7 +199,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
         note = "playing without sound: " + audioError;
     }
     auto engine = std::make_unique<Engine>(std::make_unique<SdlRenderer>(renderer), std::move(audio),
-                                           std::make_unique<DesktopPlatform>());
+                                           std::make_unique<DesktopPlatform>(), network);
     // Web views show the page's text; without the fonts they show a placeholder.
     std::string pagesError;
     engine->web = TextPages::create(&pagesError);

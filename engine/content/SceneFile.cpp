@@ -406,6 +406,13 @@ Node& requireChild(const Node& parent, const std::string& name) {
     return *found;
 }
 
+ParticleSystem& requireParticleSystem(const Node& parent, const std::string& name) {
+    auto* particles = dynamic_cast<ParticleSystem*>(&requireChild(parent, name));
+    if (!particles)
+        missingContent("node \"" + name + "\" under node \"" + parent.name() + "\" is not a particle system");
+    return *particles;
+}
+
 void missingContent(const std::string& what) {
     std::fprintf(stderr, "puppy-salon: missing content: %s\n", what.c_str());
     if (hasEngine()) {

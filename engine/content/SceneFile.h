@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class ParticleSystem;
+
 Result<std::unique_ptr<Node>> loadNode(const std::string& file);
 Result<std::unique_ptr<Timeline>> loadTimeline(const std::string& file);
 
@@ -21,6 +23,8 @@ Timeline* runOn(Node& node, std::unique_ptr<Timeline> timeline);
 std::unique_ptr<Node> requireNode(const std::string& file);
 Timeline* requireTimeline(Node& node, const std::string& file);  // loadTimeline + runOn
 Node& requireChild(const Node& parent, const std::string& name);
+// The child NAME of PARENT, which must be a particle system.
+ParticleSystem& requireParticleSystem(const Node& parent, const std::string& name);
 // The exit status of a program ended for missing content.
 inline constexpr int kMissingContentStatus = 4;
 [[noreturn]] void missingContent(const std::string& what);

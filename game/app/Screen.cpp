@@ -60,6 +60,8 @@ void addExitDialog(eng::Layer& layer) {
 
 bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
 
+bool pressed(const eng::Node* button, eng::Vec2 world) { return button && button->visible() && hits(*button, world); }
+
 eng::Timeline* attachPaused(eng::Node& node, const std::string& file) {
     eng::Timeline* timeline = eng::requireTimeline(node, file);
     timeline->pauseAt(0);

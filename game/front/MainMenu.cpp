@@ -68,8 +68,7 @@ bool MainMenu::init() {
 void MainMenu::attachChildTimelines() {
     playBtn = &eng::requireChild(*mainNode, "playBtn");
     playTimeline = attachPaused(*playBtn, "MainplayBtn.csb");
-    playexp = dynamic_cast<eng::ParticleSystem*>(&eng::requireChild(eng::requireChild(*playBtn, "play"), "playexp"));
-    if (!playexp) eng::missingContent("node \"playexp\" under \"playBtn/play\" is not a particle system");
+    playexp = &eng::requireParticleSystem(eng::requireChild(*playBtn, "play"), "playexp");
     playexp->stopSystem();
 
     moreFun = &eng::requireChild(*mainNode, "moreFun");

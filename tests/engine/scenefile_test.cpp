@@ -159,6 +159,11 @@ TEST_F(SceneFileDeathTest, RequiredContentThatIsMissingEndsTheProgramNamingIt) {
     EXPECT_EXIT(eng::requireTimeline(*root, "tree.csb"), missing, "tree.csb: has no timeline");
     EXPECT_EXIT(eng::requireChild(*root, "tail"), missing, "no child \"tail\" under node \"root\"");
     EXPECT_EQ(&eng::requireChild(*root, "back"), root->child("back"));
+    EXPECT_EXIT(eng::requireParticleSystem(*root, "back"), missing,
+                "node \"back\" under node \"root\" is not a particle system");
+    EXPECT_EXIT(eng::requireParticleSystem(*root, "tail"), missing, "no child \"tail\" under node \"root\"");
+    eng::Node* group = root->child("group");
+    EXPECT_EQ(&eng::requireParticleSystem(*group, "sparks"), group->child("sparks"));
 }
 
 // Forked without re-running the test, so the child writes the trace file this test opened.

@@ -35,13 +35,7 @@ SceneFactory sceneFactory(unsigned level) {
     return kLevelScenes[level - 1];
 }
 
-eng::ParticleSystem& requireParticles(const eng::Node& parent, const std::string& name) {
-    auto* particles = dynamic_cast<eng::ParticleSystem*>(&eng::requireChild(parent, name));
-    if (!particles) eng::missingContent(std::string(kPopupFile) + ": \"" + name + "\" is not a particle system");
-    return *particles;
-}
-
-bool pressed(const eng::Node* button, eng::Vec2 point) { return button->visible() && screen::hits(*button, point); }
+using screen::pressed;
 }  // namespace
 
 std::unique_ptr<LevelUp> LevelUp::createLevelUp(eng::Menu* menu, eng::Node* layer, int level) {
@@ -78,9 +72,9 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int completed) {
     homeButton = &eng::requireChild(*popupNode, "home");
     nextButton = &eng::requireChild(*popupNode, "next_btn");
     replayButton = &eng::requireChild(*popupNode, "replay");
-    heart0 = &requireParticles(*popupNode, "heart0");
-    heart1 = &requireParticles(*popupNode, "heart1");
-    star = &requireParticles(*popupNode, "star");
+    heart0 = &eng::requireParticleSystem(*popupNode, "heart0");
+    heart1 = &eng::requireParticleSystem(*popupNode, "heart1");
+    star = &eng::requireParticleSystem(*popupNode, "star");
     heart0->stopSystem();
     heart1->stopSystem();
     star->stopSystem();

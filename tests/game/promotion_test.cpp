@@ -88,9 +88,10 @@ TEST_F(PromotionRequests, TheInstanceGoesWithItsEngineAndTheNextEngineMakesItsOw
     engine.reset();
     EXPECT_EQ(Promotion::s_instance, nullptr);
 
-    engine = std::make_unique<eng::Engine>(std::make_unique<eng::NullRenderer>(), std::make_unique<eng::RecordingAudio>(),
-                                           std::make_unique<eng::RecordingPlatform>(),
-                                           [](const eng::NetworkHost&) { return std::make_unique<FakeNetwork>(); });
+    engine = std::make_unique<eng::Engine>(
+        std::make_unique<eng::NullRenderer>(), std::make_unique<eng::RecordingAudio>(),
+        std::make_unique<eng::RecordingPlatform>(),
+        [](const eng::NetworkHost&) { return std::make_unique<FakeNetwork>(); });
     auto& fresh = static_cast<FakeNetwork&>(engine->net());
     EXPECT_EQ(promo().downloader, fresh.downloader);
     promo().callforMoreApps();

@@ -176,10 +176,14 @@ void Engine::advanceTransition(double dt) {
 void Engine::tick() {
     ++frame_;
     trace.setTime(time());
-    if (paused_) return;
+    // Once the app has ended itself nothing more runs: not the rest of this tick, not a later one.
+    if (paused_ || quit_) return;
     deliverInput();
+    if (quit_) return;
     deliverPosts();
+    if (quit_) return;
     scheduler.update(kTick);
+    if (quit_) return;
     advanceTransition(kTick);
     render();
     if (settings.dirty()) settings.flush();
@@ -207,7 +211,7 @@ void Engine::deliverInput() {
     batch.swap(input_);
     for (auto& e : batch) {
         // A scene switch during this batch drops what follows, as the switch turns dispatch off.
-        if (!running_ || !events.enabled()) continue;
+        if (!running_ || !events.enabled() || quit_) continue;
         if (e.isKey)
             events.dispatchKey(running_.get(), e.key, e.pressed);
         else
@@ -231,7 +235,8 @@ void Engine::deliverPosts() {
         std::lock_guard<std::mutex> lock(postMutex_);
         batch.swap(posts_);
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch)
+        if (!quit_) fn();
 }
 
 void Engine::render() {
@@ -301,6 +306,8 @@ void Engine::quit(int code) {
     trace.event("exit", {{"code", code}});
     quit_ = true;
     exitCode_ = code;
+    // No listener is asked again, not even the rest of those the current event was going to.
+    events.removeAll();
 }
 
 void Engine::retire(std::unique_ptr<Node> node) {

@@ -118,7 +118,8 @@ public:
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
     bool snapshot(const std::string& path, std::string* error);
-    // Flushes the settings, traces exit and ends the main loop with CODE.
+    // Flushes the settings, traces exit and ends the main loop with CODE at once: no other listener
+    // gets the event being dispatched, and nothing else of this tick or of any later one runs.
     void quit(int code);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }

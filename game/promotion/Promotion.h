@@ -5,9 +5,12 @@
 //
 // A feed is text in which each field is an element "<field>value</field>"; the n-th occurrence of a
 // field belongs to the n-th game. A feed is used only when it is complete (banner: two names and a
-// portrait, a landscape and a link; more-apps: a name, eleven images and a link for every name) and
-// every address it would use is safe (pictures http or https; links http, https or market; no space
-// or control character). Anything else is an incomplete feed: its text is stored, nothing else.
+// portrait, a landscape and a link; more-apps: a name, eleven images and a link for every name);
+// anything else is an incomplete feed: its text is stored, nothing else. An address is usable when it
+// is safe: pictures http or https, links http, https or market, one token. The banner feed is used
+// only when all its addresses are; in the more-apps feed each address is taken without the spaces and
+// line breaks around it and judged alone: an unusable picture is not fetched, an unusable link is
+// stored empty, and every other entry works.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,7 +43,8 @@ public:
     static std::vector<std::string> getData(const std::string& document, const std::string& tag);
 
     // Start one download per address of URLS into the writable folder, under the file name of the
-    // same index (FILE_NAMES must be at least as long). FOLDER is not used.
+    // same index (FILE_NAMES must be at least as long); an empty address stores an empty path and
+    // starts nothing. FOLDER is not used.
     void downloadImageFromUrlForNewClient(const std::vector<std::string>& urls,
                                           const std::vector<std::string>& fileNames, const std::string& folder);
     void downloadImageMoreAppFromUrl(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,

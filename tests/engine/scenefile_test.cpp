@@ -126,6 +126,7 @@ TEST_F(SceneFileTest, LoadErrorsNameTheFileAndTheFault) {
         {track + R"("rotation","keys":[{"frame":0,"value":1,"ease":"bounce"}]}]}})", "unknown ease \"bounce\""},
         {track + R"("visible","keys":[{"frame":0,"value":1}]}]}})", "expected true or false"},
         {head + R"("root":{},"timeline":{"animations":[{"name":"a","from":5,"to":2}]}})", "\"to\""},
+        {head + R"("root":{},"timeline":{"animations":[{"name":"a","from":5,"to":9,"loopFrom":10}]}})", "\"loopFrom\""},
         {head + R"("root":{},"timeline":{"fps":30}})", "unknown field \"fps\""},
     };
     int i = 0;

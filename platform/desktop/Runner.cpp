@@ -7,6 +7,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/GameApplication.h"
+#include "app/Keys.h"
 #include "engine/core/Engine.h"
 #include "engine/net/curl/CurlNetwork.h"
 #include "engine/window/headless/Headless.h"
@@ -42,6 +43,8 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
         return false;
     }
     engine.settings.open(engine.files.writablePath("settings.xml"));
+    // What the app's Java part does on Android: the title's more-fun and privacy buttons are armed.
+    keys::cookiesShow.set(true);
     for (auto& [name, value] : options.buildOverrides) engine.buildSettings[name] = value;
     build::applyDefaults();
     app.initGLContextAttrs();

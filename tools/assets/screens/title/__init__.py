@@ -9,8 +9,9 @@ mainMenu.csb root and as the root of its own file (MainplayBtn.csb, ...), whose 
 child in the game, so its tracks are relative to the child ("" is the child itself). Frame 0 of every
 one of these timelines is the pose before its slide-in: the screen holds it until "inComing" plays.
 
-The game moves "rateUs" to (530, 5) and "moreFun" to (615, 5) and hides "moreFun" and "privacybtn";
-so their timelines never key the position of "rateUs", nor anything of "moreFun" itself.
+The game moves "rateUs" to (530, 5) and "moreFun" to (615, 5), so no timeline keys where those two
+stand; it hides "moreFun" and "privacybtn" at scale 0, and their animations bring them in: "inComing" of
+MainmoreFun.csb, and the first frames of the screen's "ani", which play once before its loop.
 """
 from . import audio, drawings, story
 

@@ -295,7 +295,8 @@ def disk_centre(diameter, margin=8):
 
 PLAY_DISK = 132
 RATE_DISK = 76
-MORE_DISK = 76
+# Small enough to sit beside the rate-us button where the game puts both, their boxes apart.
+MORE_DISK, MORE_MARGIN = 62, 6
 PRIVACY_DISK = 56
 PICK_DISK = 84  # the popup's yes and no
 
@@ -420,7 +421,7 @@ def pictures(ctx):
         "bg": _background(), "cloud": _cloud(), "sun": _sun(), "bubble": _bubble(), "title": _title(),
         "playBtn": _disk_button(PLAY_DISK, PLAY, PLAY_LINE), "playTriangle": _triangle(),
         "rateUs": _rate_button(), "rateStar": _white_star(),
-        "moreFun": _disk_button(MORE_DISK, MORE, MORE_LINE), "moreIcon": _more_icon(),
+        "moreFun": _disk_button(MORE_DISK, MORE, MORE_LINE, margin=MORE_MARGIN), "moreIcon": _more_icon(),
         "privacy": _privacy_button(),
         "collarRed": _collar("#F26B6B", "#D04F55"), "collarBlue": _collar("#6EC3F0", "#3A97CC"), "bow": _bow(),
         "panel": _panel(), "dim": _dim(),

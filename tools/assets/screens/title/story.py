@@ -6,7 +6,7 @@ import math
 import puppy
 from scenefile import Node, Timeline
 
-from .drawings import DOGS, MORE_DISK, PANEL_SIZE, PLAY_DISK, RATE_DISK, disk_centre, flip, image
+from .drawings import DOGS, MORE_DISK, MORE_MARGIN, PANEL_SIZE, PLAY_DISK, RATE_DISK, disk_centre, flip, image
 
 # Where things stand on the title, design points (y up).
 PLAY_AT = (480, 250)
@@ -19,6 +19,7 @@ CLOUDS = [(120, 560, 1.0, 40), (330, 612, 0.65, -30), (700, 600, 0.75, 34), (868
 BUBBLES = [(60, 0.1, 0.8), (300, 0.55, 0.55), (395, 0.3, 0.45), (610, 0.8, 0.5), (690, 0.2, 0.7),
            (920, 0.65, 0.85), (240, 0.9, 0.6)]  # x, phase of the rise, scale
 MAIN_LOOP = 480  # frames of the idle loop of the whole screen (8 s)
+MAIN_INTRO = 36  # frames of the screen's "ani" that play once before its loop: the privacy button pops in
 
 # The rate-us popup, in the screen's space (the game centres its 960 x 640 root on the screen).
 PANEL_AT = (480, 330)
@@ -44,7 +45,7 @@ def _rate_us():
 
 
 def _more_fun():
-    cx, cy = disk_centre(MORE_DISK)
+    cx, cy = disk_centre(MORE_DISK, MORE_MARGIN)
     icon = Node("icon", "Sprite", image=image("moreIcon"), pos=(cx, cy))
     return Node("moreFun", "Sprite", image=image("moreFun"), pos=MORE_AT, anchor=(0.5, 0), z=6, children=[icon])
 
@@ -102,26 +103,31 @@ def _bubble_y(rise):
 
 
 def _main_timeline():
-    """"ani": clouds and the sun sway to and fro, bubbles rise and come round again."""
+    """"ani": the privacy button pops in once (frames 0 to MAIN_INTRO; the game hides it at scale 0 until
+    then), and the loop after it: clouds and the sun sway to and fro, bubbles rise and come round again."""
     t = Timeline()
-    half = MAIN_LOOP // 2
+    t.key("privacybtn", "visible", 0, True)
+    _pop_in(t, "privacybtn", 0)
+    first, half = MAIN_INTRO, MAIN_LOOP // 2
     for i, (x, y, _, drift) in enumerate(CLOUDS):
-        t.key(f"clouds/cloud{i}", "position", 0, (x, y))
-        t.key(f"clouds/cloud{i}", "position", half, (x + drift, y + 6), "inout")
-        t.key(f"clouds/cloud{i}", "position", MAIN_LOOP, (x, y), "inout")
-    t.keys("sun", "rotation", [(0, 0), (half // 2, 8), (half, 0), (half + half // 2, -8), (MAIN_LOOP, 0)], "inout")
-    t.keys("sun", "scale", [(0, 0.7), (half, 0.76), (MAIN_LOOP, 0.7)], "inout")
+        t.key(f"clouds/cloud{i}", "position", first, (x, y))
+        t.key(f"clouds/cloud{i}", "position", first + half, (x + drift, y + 6), "inout")
+        t.key(f"clouds/cloud{i}", "position", first + MAIN_LOOP, (x, y), "inout")
+    t.keys("sun", "rotation", [(first + f, angle) for f, angle in
+                               ((0, 0), (half // 2, 8), (half, 0), (half + half // 2, -8), (MAIN_LOOP, 0))], "inout")
+    t.keys("sun", "scale", [(first, 0.7), (first + half, 0.76), (first + MAIN_LOOP, 0.7)], "inout")
     for i, (x, phase, _) in enumerate(BUBBLES):
         node = f"bubbles/bubble{i}"
-        wrap = round(MAIN_LOOP * (1 - phase))  # the frame the bubble leaves the top
+        wrap = round(MAIN_LOOP * (1 - phase))  # the frame of the loop the bubble leaves the top
         frames = sorted((set(range(0, MAIN_LOOP + 1, 30)) | {wrap, wrap + 1}) - {MAIN_LOOP + 1})
         for frame in frames:
             rise = phase + frame / MAIN_LOOP
             if frame > wrap:
                 rise -= 1
             sway = 12 * math.sin(2 * math.pi * 4 * frame / MAIN_LOOP + i)
-            t.key(node, "position", frame, (x + sway, _bubble_y(rise)), "step" if frame == wrap + 1 else "linear")
-    t.animation("ani", 0, MAIN_LOOP)
+            t.key(node, "position", first + frame, (x + sway, _bubble_y(rise)),
+                  "step" if frame == wrap + 1 else "linear")
+    t.animation("ani", 0, first + MAIN_LOOP, loop_from=first)
     return t
 
 
@@ -198,9 +204,12 @@ def _rate_timeline():
 
 
 def _more_timeline():
-    """Only the inner icon moves: the game keeps the button itself hidden at scale 0."""
+    """inComing 0-36 (shows the button the game hid at scale 0 and pops it in where the game put it),
+    ani 50-170 (its tiles give a little shake)."""
     t = Timeline()
-    _pop_in(t, "icon", 0)
+    t.key("", "visible", 0, False)
+    t.key("", "visible", 1, True)
+    _pop_in(t, "", 0)
     t.keys("icon", "rotation", [(50, 0), (62, -12), (74, 12), (86, 0), (170, 0)], "inout")
     t.animation("inComing", 0, 36)
     t.animation("ani", 50, 170)

@@ -21,6 +21,10 @@ struct Size {
     constexpr bool operator==(const Size&) const = default;
 };
 
+// The design space every position is given in, stretched onto any output by exact fit, and its centre.
+inline constexpr Size kDesignSize{960, 640};
+inline constexpr Vec2 kDesignCentre{kDesignSize.width / 2, kDesignSize.height / 2};
+
 struct Rect {
     Vec2 origin;
     Size size;

@@ -269,13 +269,15 @@ TimelineTrack readTrack(const Json& obj, const std::string& where) {
 
 void readAnimation(const Json& obj, TimelineData& data, const std::string& where) {
     requireObject(obj, where);
-    checkFields(obj, {"name", "from", "to"}, where);
+    checkFields(obj, {"name", "from", "to", "loopFrom"}, where);
     for (const char* f : {"name", "from", "to"})
         if (!obj.contains(f)) fail(where, std::string("missing \"") + f + "\"");
     std::string name = string(obj["name"], fieldWhere(where, "name"));
     TimelineAnimation a;
     a.from = integerIn(obj["from"], 0, 1 << 30, fieldWhere(where, "from"));
     a.to = integerIn(obj["to"], a.from, 1 << 30, fieldWhere(where, "to"));
+    a.loopFrom = obj.contains("loopFrom") ? integerIn(obj["loopFrom"], a.from, a.to, fieldWhere(where, "loopFrom"))
+                                          : a.from;
     if (!data.animations.emplace(name, a).second) fail(where, "a second animation named \"" + name + "\"");
 }
 

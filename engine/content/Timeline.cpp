@@ -112,6 +112,7 @@ bool Timeline::play(const std::string& name, bool loop) {
     if (it == data_->animations.end()) return false;
     from_ = it->second.from;
     to_ = it->second.to;
+    loopFrom_ = it->second.loopFrom;
     loop_ = loop;
     frame_ = from_;
     playing_ = true;
@@ -139,11 +140,11 @@ void Timeline::update(double dt) {
         if (!loop_) {
             frame_ = to_;
             playing_ = false;
-        } else if (to_ == from_) {
-            frame_ = from_;
+        } else if (to_ == loopFrom_) {
+            frame_ = loopFrom_;
         } else {
-            frame_ = from_ + std::fmod(frame_ - from_, double(to_ - from_));
-            if (frame_ >= to_ - eps) frame_ = from_;
+            frame_ = loopFrom_ + std::fmod(frame_ - loopFrom_, double(to_ - loopFrom_));
+            if (frame_ >= to_ - eps) frame_ = loopFrom_;
         }
     }
     apply(frame_, from_, to_, true);

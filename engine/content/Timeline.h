@@ -3,7 +3,8 @@
 // that are frame ranges.
 //
 // play(name, loop) runs that range at the file's frame rate, applying only the tracks that have a
-// keyframe inside the range, and holds the last frame at the end unless looping. pauseAt(frame) applies
+// keyframe inside the range, and holds the last frame at the end unless looping; a loop starts again at
+// the animation's loop frame (its first frame unless the file says otherwise). pauseAt(frame) applies
 // every track at that frame (holding the last keyframe before it, the first if none is before) and
 // stops. Two timelines from one file may run on one node; each applies only its own range's tracks.
 #include <memory>
@@ -42,7 +43,7 @@ private:
     Node* root_ = nullptr;  // the node this timeline is bound to, which owns it
     bool playing_ = false;
     bool loop_ = false;
-    int from_ = 0, to_ = 0;
+    int from_ = 0, to_ = 0, loopFrom_ = 0;
     double frame_ = 0;
 };
 

@@ -26,6 +26,7 @@ struct TimelineTrack {
 
 struct TimelineAnimation {
     int from = 0, to = 0;  // inclusive frames
+    int loopFrom = 0;      // where a loop starts again (from..to); the frames before it play once
 };
 
 struct TimelineData {

@@ -8,7 +8,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
-#include "engine/net/curl/CurlNetwork.h"
+#include "engine/net/OfflineNetwork.h"
 
 namespace eng {
 
@@ -75,12 +75,13 @@ struct Engine::InputEvent {
 };
 
 Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio,
-               std::unique_ptr<Platform> platform)
+               std::unique_ptr<Platform> platform, const NetworkFactory& network)
     : renderer_(std::move(renderer)),
       audio_(files, trace, log, std::move(audio)),
       textures_(files, *renderer_, log),
       platform_(std::move(platform)) {
-    net = std::make_unique<CurlNetwork>([this](std::function<void()> fn) { post(std::move(fn)); }, trace, log);
+    const NetworkHost host{[this](std::function<void()> fn) { post(std::move(fn)); }, trace, log};
+    net_ = network ? network(host) : std::make_unique<OfflineNetwork>(host);
     if (g_engine) {
         std::fprintf(stderr, "eng::Engine: only one engine may exist at a time; destroy the old one first\n");
         std::abort();
@@ -90,7 +91,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
 
 Engine::~Engine() {
     // Transfers are aborted and their thread joined before anything they post to goes.
-    net.reset();
+    net_.reset();
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
     transition_.reset();
     running_.reset();
@@ -175,10 +176,14 @@ void Engine::advanceTransition(double dt) {
 void Engine::tick() {
     ++frame_;
     trace.setTime(time());
-    if (paused_) return;
+    // Once the app has ended itself nothing more runs: not the rest of this tick, not a later one.
+    if (paused_ || quit_) return;
     deliverInput();
+    if (quit_) return;
     deliverPosts();
+    if (quit_) return;
     scheduler.update(kTick);
+    if (quit_) return;
     advanceTransition(kTick);
     render();
     if (settings.dirty()) settings.flush();
@@ -206,7 +211,7 @@ void Engine::deliverInput() {
     batch.swap(input_);
     for (auto& e : batch) {
         // A scene switch during this batch drops what follows, as the switch turns dispatch off.
-        if (!running_ || !events.enabled()) continue;
+        if (!running_ || !events.enabled() || quit_) continue;
         if (e.isKey)
             events.dispatchKey(running_.get(), e.key, e.pressed);
         else
@@ -230,7 +235,8 @@ void Engine::deliverPosts() {
         std::lock_guard<std::mutex> lock(postMutex_);
         batch.swap(posts_);
     }
-    for (auto& fn : batch) fn();
+    for (auto& fn : batch)
+        if (!quit_) fn();
 }
 
 void Engine::render() {
@@ -244,7 +250,7 @@ void Engine::render() {
         double half = kFadeSeconds / 2;
         double e = std::min(transition_->elapsed, kFadeSeconds);
         double cover = e < half ? e / half : (kFadeSeconds - e) / half;
-        Size s = designSize();
+        const Size s = kDesignSize;
         drawQuad(*renderer_, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
                  float(cover));
     }
@@ -300,6 +306,8 @@ void Engine::quit(int code) {
     trace.event("exit", {{"code", code}});
     quit_ = true;
     exitCode_ = code;
+    // No listener is asked again, not even the rest of those the current event was going to.
+    events.removeAll();
 }
 
 void Engine::retire(std::unique_ptr<Node> node) {

@@ -49,7 +49,10 @@ public:
     static constexpr double kTick = 1.0 / 30.0;
     static constexpr double kFadeSeconds = 0.5;
 
-    Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Platform> platform);
+    // NETWORK makes the engine's network once its post queue, trace and log exist; without one the
+    // engine has an OfflineNetwork, which starts no thread.
+    Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> audio, std::unique_ptr<Platform> platform,
+           const NetworkFactory& network = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -62,8 +65,6 @@ public:
     EventDispatcher events;
     // Calls into the app's Java side; the Android glue puts a JVM-backed one here.
     std::unique_ptr<JavaCalls> java = std::make_unique<NoJavaCalls>(log);
-    // HTTP GETs and downloads, on libcurl; completions come through post().
-    std::unique_ptr<Network> net;
     // How web views load and show pages; the window puts a text-page backend here. Null: a placeholder.
     std::unique_ptr<WebBackend> web;
     // Values fixed when the app is built (addresses, identifiers); a run may override them.
@@ -72,9 +73,6 @@ public:
 
     // The view the app asks for before its first frame.
     struct View {
-        std::string name;
-        Size design{960, 640};
-        bool showStats = false;
         double frameInterval = 1.0 / 30.0;  // real-time pacing of a window; the tick stays 1/30 s
     };
     View view;
@@ -83,7 +81,8 @@ public:
     Audio& audio() { return audio_; }
     TextureCache& textures() { return textures_; }
     Platform& platform() { return *platform_; }
-    Size designSize() const { return renderer_->designSize(); }
+    // HTTP GETs and downloads; completions come through post().
+    Network& net() { return *net_; }
 
     // --- scenes -------------------------------------------------------------------------------
     // The first scene, directly: its entering and entering-finished handlers run at once.
@@ -119,7 +118,8 @@ public:
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
     bool snapshot(const std::string& path, std::string* error);
-    // Flushes the settings, traces exit and ends the main loop with CODE.
+    // Flushes the settings, traces exit and ends the main loop with CODE at once: no other listener
+    // gets the event being dispatched, and nothing else of this tick or of any later one runs.
     void quit(int code);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
@@ -150,6 +150,7 @@ private:
     Audio audio_;
     TextureCache textures_;
     std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Network> net_;
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Transition> transition_;
     std::vector<InputEvent> input_;

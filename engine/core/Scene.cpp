@@ -2,11 +2,7 @@
 
 namespace eng {
 
-namespace {
-const Size kDesignArea{960, 640};
-}
-
-Scene::Scene() { setContentSize(kDesignArea); }
+Scene::Scene() { setContentSize(kDesignSize); }
 
 std::string Scene::screenName() const {
     for (auto& c : children())
@@ -14,6 +10,6 @@ std::string Scene::screenName() const {
     return "Scene";
 }
 
-Layer::Layer() { setContentSize(kDesignArea); }
+Layer::Layer() { setContentSize(kDesignSize); }
 
 }  // namespace eng

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+
 namespace eng {
 
 struct HttpResponse {
@@ -58,5 +61,16 @@ public:
     // Transfers started and not yet delivered (what the runner's wait-net waits for).
     virtual size_t inFlight() const = 0;
 };
+
+// What a network needs of the engine it serves: POST hands a completion to the main loop (safe from
+// any thread); TRACE and LOG are written on the main loop only.
+struct NetworkHost {
+    std::function<void(std::function<void()>)> post;
+    Trace& trace;
+    Log& log;
+};
+
+// Makes an engine's network once the engine's post queue, trace and log exist.
+using NetworkFactory = std::function<std::unique_ptr<Network>(const NetworkHost&)>;
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 #pragma once
-// What the engine asks of a renderer. Positions are design points (960 x 640, origin bottom-left);
+// What the engine asks of a renderer. Positions are design points (kDesignSize, origin bottom-left);
 // the renderer maps them onto its output by exact fit (x and y stretched independently).
 #include <cstdint>
 #include <memory>
@@ -54,12 +54,6 @@ public:
     // capture waits for the frame; a window always draws.
     virtual bool wantsFrame() const { return true; }
     virtual void requestFrame() {}
-
-    Size designSize() const { return design_; }
-    void setDesignSize(Size s) { design_ = s; }
-
-private:
-    Size design_{960, 640};
 };
 
 }  // namespace eng

@@ -16,10 +16,8 @@ void GameApplication::initGLContextAttrs() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     auto& engine = eng::engine();
-    if (engine.view.name.empty()) engine.view.name = "thisGame";
-    engine.view.showStats = false;
+    // The engine's view is always the 960 x 640 design area by exact fit, without a statistics overlay.
     engine.view.frameInterval = 0.033333335;
-    engine.view.design = {960, 640};
     for (const char* folder : kSearchPaths) engine.files.addSearchPath(folder);
 
     auto splash = Splash::createScene();

@@ -28,7 +28,7 @@ void addBlackFrame(eng::Node& layer) {
 std::unique_ptr<eng::ParticleSystem> stoppedParticles(const std::string& file, const std::string& name) {
     auto particles = eng::ParticleSystem::create(file);
     particles->setName(name);
-    particles->setPosition(480, 320);
+    particles->setPosition(eng::kDesignCentre);
     particles->stopSystem();
     return particles;
 }
@@ -59,6 +59,8 @@ void addExitDialog(eng::Layer& layer) {
 }
 
 bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
+
+bool pressed(const eng::Node* button, eng::Vec2 world) { return button && button->visible() && hits(*button, world); }
 
 eng::Timeline* attachPaused(eng::Node& node, const std::string& file) {
     eng::Timeline* timeline = eng::requireTimeline(node, file);

@@ -45,6 +45,8 @@ void addExitDialog(eng::Layer& layer);
 // A touch at WORLD (design point) against NODE's bounding box, taken in world space so that a node
 // under a parent at scale 0 is never hit either.
 bool hits(const eng::Node& node, eng::Vec2 world);
+// A button (null: none) answers a touch at WORLD only while it is shown, and only on its area.
+bool pressed(const eng::Node* button, eng::Vec2 world);
 
 // FILE's timeline run on NODE and paused at frame 0 (the pose before anything plays).
 eng::Timeline* attachPaused(eng::Node& node, const std::string& file);

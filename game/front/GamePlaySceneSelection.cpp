@@ -33,6 +33,11 @@ constexpr PuppyCue kPuppyCycle[] = {
 };
 constexpr double kPuppyRest = 3.0;
 
+// The boards, from the end of the entering transition: the wait before each beat.
+constexpr double kArmWait = 3.0;      // the spoken choice, the duck, and the four boards armed
+constexpr double kSlideInWait = 1.0;  // "boardIn"
+constexpr double kBlinkWait = 2.0;    // "boardBlink" loops
+
 using screen::attachPaused;
 using screen::hits;
 }  // namespace
@@ -97,12 +102,12 @@ void GamePlaySceneSelection::startBoards() {
             for (eng::Timeline* t : boardTimeline) t->play(animation, loop);
         });
     };
-    runAction(seq(delay(3.0), call([this] {
+    runAction(seq(delay(kArmWait), call([this] {
                       music.playEffect("sounds/game-mode-choose.mp3", false);
                       sceneTimeline->play("duck", true);
                       for (bool& armed : boardArmed) armed = true;
                   }),
-                  delay(1.0), allBoards("boardIn", false), delay(2.0), allBoards("boardBlink", true)));
+                  delay(kSlideInWait), allBoards("boardIn", false), delay(kBlinkWait), allBoards("boardBlink", true)));
 }
 
 void GamePlaySceneSelection::startPuppies() {

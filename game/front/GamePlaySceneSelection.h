@@ -23,7 +23,7 @@ public:
 
     // Sound button, ad overlay, sparkle, home button and exit dialog.
     void onEnter() override;
-    // Arms the boards 3 s later and slides them in at 4 s; the puppies' idle cycle repeats every 10.5 s.
+    // Starts the boards' sequence (armed, then sliding in, then blinking) and the puppies' idle cycle.
     void onEnterTransitionDidFinish() override;
 
     // Keeps the screen busy while the more-apps page is open, reading "MoreAppClick" every 2 s.

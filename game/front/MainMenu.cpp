@@ -1,5 +1,7 @@
 #include "front/MainMenu.h"
 
+#include <vector>
+
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
 #include "app/Screen.h"
@@ -18,6 +20,29 @@ namespace {
 const char* const kMainFile = "mainMenu.csb";
 const char* const kRateUsFile = "rateusland.csb";
 const char* const kSelectionSound = "sounds/selection.mp3";
+
+// The entry sequence, from the end of the entering transition: the wait before each beat.
+constexpr double kGreetingWait = 0.5;  // the greeting, and the puppies' idle cycle starts
+constexpr double kSlideInWait = 0.4;   // "inComing" on the buttons and the title
+constexpr double kIdleWait = 2.0;      // their "ani" loops, and the title takes touches
+
+// The puppies' idle cycle: the wait before each beat and what puppy 1 and puppy 2 play then; the
+// cycle ends with a further wait of kPuppyRest.
+struct PuppyCue {
+    double wait;
+    const char* first;
+    const char* second;
+};
+constexpr PuppyCue kPuppyCycle[] = {
+    {1.0, "Breathing", "Breathing"},
+    {3.5, "ani1", "ani2"},
+    {3.333, "ani2", "ani1"},
+};
+constexpr double kPuppyRest = 2.88;
+
+constexpr double kLeaveWait = 1.5;     // from play to the switch to the level selection
+constexpr double kGreetingRest = 2.0;  // from a greeting on the title to the next one it takes
+constexpr double kRateUsBusy = 0.5;    // the rate-us popup opening or closing
 
 using screen::attachPaused;
 using screen::hits;
@@ -68,8 +93,7 @@ bool MainMenu::init() {
 void MainMenu::attachChildTimelines() {
     playBtn = &eng::requireChild(*mainNode, "playBtn");
     playTimeline = attachPaused(*playBtn, "MainplayBtn.csb");
-    playexp = dynamic_cast<eng::ParticleSystem*>(&eng::requireChild(eng::requireChild(*playBtn, "play"), "playexp"));
-    if (!playexp) eng::missingContent("node \"playexp\" under \"playBtn/play\" is not a particle system");
+    playexp = &eng::requireParticles(*playBtn, "play/playexp");
     playexp->stopSystem();
 
     moreFun = &eng::requireChild(*mainNode, "moreFun");
@@ -98,7 +122,7 @@ void MainMenu::attachChildTimelines() {
 
 void MainMenu::buildRateUsPopup() {
     auto popup = eng::requireNode(kRateUsFile);
-    popup->setPosition(480, 320);
+    popup->setPosition(eng::kDesignCentre);
     popup->setAnchor({0.5f, 0.5f});
     rateUsPopup = addChild(std::move(popup), 2);
     rateUsPopupTimeline = attachPaused(*rateUsPopup, kRateUsFile);
@@ -118,16 +142,16 @@ void MainMenu::onEnterTransitionDidFinish() {
     eng::Layer::onEnterTransitionDidFinish();
     busy = false;
     using namespace eng::act;
-    runAction(seq(delay(0.5), call([this] {
+    runAction(seq(delay(kGreetingWait), call([this] {
                       music.playEffect("sounds/welcome.mp3", false);
                       charAni();
                   }),
-                  delay(0.4), call([this] {
+                  delay(kSlideInWait), call([this] {
                       for (eng::Timeline* t : {moreFunTimeline, rateUsTimeline, titleTimeline, playTimeline})
                           t->play("inComing", false);
                       mainTimeline->play("ani", true);
                   }),
-                  delay(2.0), call([this] {
+                  delay(kIdleWait), call([this] {
                       for (eng::Timeline* t : {playTimeline, moreFunTimeline, rateUsTimeline, titleTimeline})
                           t->play("ani", true);
                       titleArmed = true;
@@ -136,14 +160,16 @@ void MainMenu::onEnterTransitionDidFinish() {
 
 void MainMenu::charAni() {
     using namespace eng::act;
-    auto both = [this](const char* first, const char* second) {
-        return call([this, first, second] {
-            dogTimeline[0]->play(first, false);
-            dogTimeline[1]->play(second, false);
-        });
-    };
-    runAction(repeatForever(seq(delay(1.0), both("Breathing", "Breathing"), delay(3.5), both("ani1", "ani2"),
-                                delay(3.333), both("ani2", "ani1"), delay(2.88))));
+    std::vector<Ptr> cycle;
+    for (const PuppyCue& cue : kPuppyCycle) {
+        cycle.push_back(delay(cue.wait));
+        cycle.push_back(call([this, cue] {
+            dogTimeline[0]->play(cue.first, false);
+            dogTimeline[1]->play(cue.second, false);
+        }));
+    }
+    cycle.push_back(delay(kPuppyRest));
+    runAction(repeatForever(sequence(std::move(cycle))));
 }
 
 bool MainMenu::onTouchBegan(const eng::Touch& touch) {
@@ -223,7 +249,7 @@ void MainMenu::leaveForLevelSelection() {
     stopAllActions();
     music.stopAllEffect();
     using namespace eng::act;
-    runAction(seq(delay(1.5), call([this] {
+    runAction(seq(delay(kLeaveWait), call([this] {
                       music.playEffect(kSelectionSound, false);
                       music.runScene(GamePlaySceneSelection::createScene());
                   })));
@@ -234,14 +260,14 @@ void MainMenu::greet() {
     music.playEffect("welcome.mp3", false);
     titleTimeline->play("touchani", false);
     using namespace eng::act;
-    runAction(seq(delay(2.0), call([this] { titleArmed = true; })));
+    runAction(seq(delay(kGreetingRest), call([this] { titleArmed = true; })));
 }
 
 void MainMenu::showRateUs() {
     rateUsPopupTimeline->play("rateusShow", false);
     busy = true;
     using namespace eng::act;
-    runAction(seq(delay(0.5), call([this] {
+    runAction(seq(delay(kRateUsBusy), call([this] {
                       busy = false;
                       rateUsYesArmed = true;
                       rateUsNoArmed = true;
@@ -263,5 +289,5 @@ void MainMenu::closeRateUs() {
     rateUsPopupTimeline->play("rateusout", false);
     busy = true;
     using namespace eng::act;
-    runAction(seq(delay(0.5), call([this] { busy = false; })));
+    runAction(seq(delay(kRateUsBusy), call([this] { busy = false; })));
 }

@@ -20,7 +20,7 @@ public:
     // Null if the set-up fails.
     static std::unique_ptr<MainMenu> create();
 
-    // Starts the puppies' idle cycle on the layer, forever (one round is about 10.7 s).
+    // Starts the puppies' idle cycle on the layer, forever.
     void charAni();
     // Keeps the screen busy while the privacy popup is open, reading "privacyload" every 2 s; once it
     // is true the touch gate opens and the buttons are armed again.
@@ -31,8 +31,8 @@ public:
 
     // Music, sound button, sparkle and exit dialog.
     void onEnter() override;
-    // Clears busy and starts the entry sequence: greeting at 0.5 s, slide-in at 0.9 s, idle loops and
-    // a touchable title at 2.9 s.
+    // Clears busy and starts the entry sequence: the greeting and the puppies' idle cycle, the slide-in
+    // of the buttons and the title, then their idle loops and a touchable title.
     void onEnterTransitionDidFinish() override;
 
     // One-finger touch handlers (lift and cancel alike).

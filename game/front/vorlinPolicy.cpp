@@ -33,11 +33,11 @@ bool vorlinPolicy::init(eng::Menu* menu, eng::Node* layer) {
 
 void vorlinPolicy::showpolicyBg() {
     auto panelSprite = eng::Sprite::create("privecypolicy/backPenal.png");
-    panelSprite->setPosition(480, 320);
+    panelSprite->setPosition(eng::kDesignCentre);
     panel = addChild(std::move(panelSprite), 4);
 
     auto backdropSprite = eng::Sprite::create("privecypolicy/white.png");
-    backdropSprite->setPosition(480, 320);
+    backdropSprite->setPosition(eng::kDesignCentre);
     backdrop = addChild(std::move(backdropSprite), 0);
 
     if (!keys::privacyload.get()) {

@@ -20,9 +20,10 @@ bool hitInPage(const eng::Node* node, eng::Vec2 point) {
 }
 
 // Shows the picture at PATH in SLOT, stretched over the slot's own card so that the slot keeps its
-// size and hit area. A missing or unreadable file leaves the page file's picture in place.
+// size and hit area. No path (a picture the feed gave no usable address for), or a missing or
+// unreadable file, leaves the page file's picture in place.
 void showPictureInSlot(eng::Sprite& slot, const std::string& path) {
-    if (!eng::engine().textures().get(path)) return;
+    if (path.empty() || !eng::engine().textures().get(path)) return;
     eng::Size card = slot.contentSize();
     slot.setImage(path);
     slot.setContentSize(card);
@@ -47,13 +48,12 @@ void GamePlay::createAllListener() {
 }
 
 void GamePlay::initGame() {
-    if (!Promotion::s_instance) Promotion::s_instance = new Promotion();
-    Promotion::s_instance->callforMoreApps();
+    Promotion::shared().callforMoreApps();
     keys::hidetestbaanner.set(true);
     Root::shared().hideAds(kBannerAd);
 
     auto root = eng::requireNode(kPageFile);
-    root->setPosition(480, 320);
+    root->setPosition(eng::kDesignCentre);
     root->setAnchor({0.5f, 0.5f});
     root->setGlobalZ(3);
     pageRoot = addChild(std::move(root), 0);

@@ -50,8 +50,16 @@ bool isStoreLink(const std::string& address) {
     return isPictureAddress(address) || (isOneToken(address) && startsWithNoCase(address, "market://"));
 }
 
-bool allOf(const std::vector<std::string>& list, size_t count, bool (*acceptable)(const std::string&)) {
-    return std::all_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count), acceptable);
+// ADDRESS without the spaces and line breaks around it, if it is then ACCEPTABLE; else empty, with a log
+// line naming WHAT was refused.
+std::string usableAddress(const std::string& address, bool (*acceptable)(const std::string&), const std::string& what) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto first = std::find_if_not(address.begin(), address.end(), space);
+    const auto last = std::find_if_not(address.rbegin(), address.rend(), space).base();
+    std::string trimmed = first < last ? std::string(first, last) : std::string();
+    if (acceptable(trimmed)) return trimmed;
+    logger().debug(kLogTag, what + " refused: \"" + address + "\"");
+    return {};
 }
 
 // Why a parsed banner feed cannot be used, or null when it can.
@@ -64,38 +72,40 @@ const char* bannerProblem(const Promotion& p) {
     return nullptr;
 }
 
+// Why a parsed more-apps feed cannot be used, or null when it can; its entries are judged one by one.
 const char* moreAppsProblem(const Promotion& p) {
     if (p.moreNames.empty() || p.moreImages.size() < kMoreAppsPictures || p.moreLinks.size() < p.moreNames.size())
         return "more-apps feed incomplete (eleven images and a link for every name needed)";
-    if (!allOf(p.moreImages, kMoreAppsPictures, isPictureAddress))
-        return "more-apps feed refused: a picture address is not http or https";
-    if (!allOf(p.moreLinks, std::min(p.moreNames.size(), kMoreAppsPictures), isStoreLink))
-        return "more-apps feed refused: a link is not http, https or market";
     return nullptr;
 }
 
 // Sends a GET for the feed at the build setting SETTING; the handler runs on the main loop.
 void requestFeed(const char* setting, void (Promotion::*handler)(const eng::HttpResponse&), Promotion* self) {
-    eng::Engine& engine = eng::engine();
-    if (!engine.net) {
-        engine.log.debug(kLogTag, "no network: feed not requested");
-        return;
-    }
-    eng::HttpClient& client = engine.net->http();
+    eng::HttpClient& client = eng::engine().net().http();
     client.get(build::get(setting), kRequestTag,
                [self, handler](const eng::HttpResponse& response) { (self->*handler)(response); });
     client.setConnectTimeout(kConnectTimeoutSeconds);
 }
 }  // namespace
 
+// Ties the shared instance to the engine it was made on: it goes with that engine, so it never holds
+// the downloader of a network that is gone. The app's one engine lives as long as the process.
+struct Promotion::InstanceOfEngine {
+    ~InstanceOfEngine() {
+        delete s_instance;
+        s_instance = nullptr;
+    }
+};
+
 Promotion& Promotion::shared() {
-    if (!s_instance) s_instance = new Promotion();
+    if (!s_instance) {
+        s_instance = new Promotion();
+        eng::engine().moduleState<InstanceOfEngine>();
+    }
     return *s_instance;
 }
 
-Promotion::Promotion() {
-    if (eng::engine().net) downloader = eng::engine().net->makeDownloader();
-}
+Promotion::Promotion() : downloader(eng::engine().net().makeDownloader()) {}
 
 void Promotion::callForLinks() {
     if (keys::downloadBigBanner.get()) return;
@@ -156,15 +166,22 @@ void Promotion::onHttpRequestCompletedMoreApps(const eng::HttpResponse& response
         logger().debug(kLogTag, problem);
         return;
     }
+    // An unusable link is stored empty, so its slot opens nothing; an unusable picture is not fetched,
+    // so its slot keeps the page's own picture. Every other entry works.
     const size_t games = std::min(moreNames.size(), kMoreAppsPictures);
     for (size_t n = 0; n < games; ++n) {
+        const std::string number = std::to_string(n);
         keys::moregameName(static_cast<int>(n)).set(moreNames[n]);
-        keys::moregamelinkget(static_cast<int>(n)).set(moreLinks[n]);
+        const std::string link = usableAddress(moreLinks[n], isStoreLink, "more-apps link " + number);
+        keys::moregamelinkget(static_cast<int>(n)).set(link);
     }
     keys::downloadmoreapps.set(false);
-    std::vector<std::string> fileNames;
-    for (size_t n = 0; n < kMoreAppsPictures; ++n) fileNames.push_back("moregameName" + std::to_string(n) + ".jpg");
-    const std::vector<std::string> pictures(moreImages.begin(), moreImages.begin() + kMoreAppsPictures);
+    std::vector<std::string> pictures, fileNames;
+    for (size_t n = 0; n < kMoreAppsPictures; ++n) {
+        const std::string number = std::to_string(n);
+        pictures.push_back(usableAddress(moreImages[n], isPictureAddress, "more-apps picture " + number));
+        fileNames.push_back("moregameName" + number + ".jpg");
+    }
     downloadImageMoreAppFromUrl(pictures, fileNames, "moreappsimages");
 }
 
@@ -198,15 +215,15 @@ void Promotion::downloadImageMoreAppFromUrl(const std::vector<std::string>& urls
 
 void Promotion::startBatch(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
                            bool bannerBatch) {
-    if (!downloader) return;
     keys::laodingImages.set(true);
     const size_t count = std::min(urls.size(), fileNames.size());
     for (size_t n = 0; n < count; ++n) {
         const int i = static_cast<int>(n);
-        const std::string path = eng::engine().files.writablePath(fileNames[n]);
+        // A picture without an address keeps no path, so no file of an earlier run stands in for it.
+        const std::string path = urls[n].empty() ? "" : eng::engine().files.writablePath(fileNames[n]);
         (bannerBatch ? keys::bannerDownloadComplete(i) : keys::moreAppDownloadComplete(i)).set(false);
         (bannerBatch ? keys::bannerImagePath(i) : keys::moreAppImagePath(i)).set(path);
-        downloader->createDownloadFileTask(urls[n], path, "");
+        if (!path.empty()) downloader->createDownloadFileTask(urls[n], path, "");
     }
     installHandlers(bannerBatch);
 }

@@ -12,7 +12,7 @@ const char* const kCoverFile = "Armatures/black.csb";
 
 // Centred on the design area, above the screen's own content.
 void placeCentred(eng::Node& node) {
-    node.setPosition(480, 320);
+    node.setPosition(eng::kDesignCentre);
     node.setAnchor({0.5f, 0.5f});
     node.setGlobalZ(2);
 }
@@ -41,7 +41,7 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     eng::engine().events.addTouchListener(this, std::move(touch));
     yesButton = nullptr;
     noButton = nullptr;
-    // Taps are ignored for the dialog's first second.
+    // A downloaded layout ignores taps for its first second; the default one clears this at once.
     inputBlocked = true;
     using namespace eng::act;
     runAction(seq(delay(1.0), call([this] { inputBlocked = false; })));
@@ -51,6 +51,7 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
 
 void exitMenu::loadDefault() {
     keys::touchState.set(true);
+    inputBlocked = false;
     dialogOpen = false;
     eng::KeyHandlers keyHandlers;
     keyHandlers.released = [this](eng::Key key) { onKeyReleased(key); };
@@ -107,8 +108,11 @@ void exitMenu::closeDialog() {
 }
 
 bool exitMenu::onTouchBegan(const eng::Touch& touch) {
+    // An open dialog claims the touch, so the screen below (its buttons, menus, popups and pages) does
+    // not react to it, nor to the tap on "no" that closes the dialog.
+    const bool claimed = dialogOpen;
     // Without the built-in layout there are no buttons to test.
-    if (inputBlocked || !panel) return false;
+    if (inputBlocked || !panel) return claimed;
     // In world space: buttons under a panel shrunk to nothing are never hit.
     const eng::Vec2 at = touch.location;
     if (noButton->worldBoundingBox().contains(at)) closeDialog();
@@ -116,5 +120,5 @@ bool exitMenu::onTouchBegan(const eng::Touch& touch) {
         keys::exitVisible.set(false);
         eng::engine().quit(0);
     }
-    return false;
+    return claimed;
 }

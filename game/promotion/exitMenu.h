@@ -1,8 +1,8 @@
 #pragma once
 // The quit-confirmation dialog raised by the back key on every screen after the loading screen.
-// Invisible until the back key is released; then it slides in over a dimmed screen and closes the
-// shared touch gate. "yes" ends the app with status 0; "no" or the back key again close it, and the
-// gate opens 1.5 s later.
+// Invisible until the back key is released; then it slides in over a dimmed screen, closes the shared
+// touch gate and claims every touch, so that nothing below it reacts. "yes" ends the app with status
+// 0; "no" or the back key again close it, and the gate opens 1.5 s later.
 #include <memory>
 
 #include "engine/core/Events.h"

@@ -39,7 +39,7 @@ void loadAd::showImage() {
     Root::shared().loadAds(kInterstitial);
 
     // Centred, a sixth of the way up: (0.5 w, 0.16 h) of the visible size.
-    eng::Size visible = eng::engine().designSize();
+    const eng::Size visible = eng::kDesignSize;
     overlayBarPosition = {visible.width * 0.5f, visible.height * 0.5f + visible.height * -34.0f / 100.0f};
     keys::isOnLoading.set(true);
 

@@ -7,7 +7,9 @@
 
 #include "app/BuildSettings.h"
 #include "app/GameApplication.h"
+#include "app/Keys.h"
 #include "engine/core/Engine.h"
+#include "engine/net/curl/CurlNetwork.h"
 #include "engine/window/headless/Headless.h"
 #include "engine/window/sdl/Window.h"
 #include "platform/desktop/Scenario.h"
@@ -15,6 +17,10 @@
 namespace desktop {
 
 namespace {
+
+// The headless runs draw their snapshots at the design size.
+constexpr int kPixelWidth = int(eng::kDesignSize.width);
+constexpr int kPixelHeight = int(eng::kDesignSize.height);
 
 // Seconds of a run without a display, and when it writes its snapshots.
 constexpr double kNoDisplaySeconds = 5.0;
@@ -37,6 +43,8 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
         return false;
     }
     engine.settings.open(engine.files.writablePath("settings.xml"));
+    // What the app's Java part does on Android: the title's more-fun and privacy buttons are armed.
+    keys::cookiesShow.set(true);
     for (auto& [name, value] : options.buildOverrides) engine.buildSettings[name] = value;
     build::applyDefaults();
     app.initGLContextAttrs();
@@ -57,7 +65,7 @@ void ticksFor(eng::Engine& engine, double seconds) {
 }
 
 int runHeadless(const Options& options) {
-    auto headless = eng::makeHeadlessEngine(960, 640);
+    auto headless = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, eng::curlNetwork());
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
@@ -65,7 +73,7 @@ int runHeadless(const Options& options) {
         ticksFor(engine, options.seconds);
         return finish(engine, kExitOk);
     }
-    TransfersInFlight transfers = [&engine] { return engine.net->inFlight(); };
+    TransfersInFlight transfers = [&engine] { return engine.net().inFlight(); };
     return finish(engine, runScenario(options.script, engine, app, transfers));
 }
 
@@ -74,7 +82,7 @@ int runWithoutDisplay(const Options& options, const std::string& why) {
     std::filesystem::path folder = std::filesystem::path(options.dataDir) / "snapshots";
     std::fprintf(stderr, "puppy-salon: no display found (%s); running headless for %g s and writing snapshots to %s\n",
                  why.c_str(), kNoDisplaySeconds, folder.c_str());
-    auto headless = eng::makeHeadlessEngine(960, 640);
+    auto headless = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, eng::curlNetwork());
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
@@ -94,7 +102,7 @@ int runWithoutDisplay(const Options& options, const std::string& why) {
 
 int runWindow(const Options& options) {
     std::string error;
-    auto window = eng::Window::open("Puppy Salon", &error);
+    auto window = eng::Window::open("Puppy Salon", &error, eng::curlNetwork());
     if (!window) return runWithoutDisplay(options, error);
     eng::Engine& engine = window->engine();
     GameApplication app;

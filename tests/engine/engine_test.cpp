@@ -150,6 +150,31 @@ TEST_F(EngineLoop, QuitTracesItsCodeAndFlushesSettings) {
     EXPECT_EQ(trace.of("exit")[0]["code"], 0);
 }
 
+TEST_F(EngineLoop, QuitEndsTheAppAtOnceSoNothingAfterItRunsOrIsStored) {
+    engine->settings.open(engine->files.writablePath("settings.xml"));
+    auto s = eng::Scene::create();
+    Node* below = s->addChild(Node::create());
+    Node* above = s->addChild(Node::create(), 1);
+    engine->runWithScene(std::move(s));
+    // The quitting listener does not claim the touch, so the one below would be asked next.
+    engine->events.addTouchListener(above, claiming([&](const eng::Touch&) { return engine->quit(0), false; }));
+    engine->events.addTouchListener(below, claiming([&](const eng::Touch&) {
+        engine->settings.setBool("below", true);
+        return true;
+    }));
+    below->runAction(eng::act::call([&] { engine->settings.setBool("action", true); }));
+    engine->post([&] { engine->settings.setBool("post", true); });
+    down({10, 10});
+    up({10, 10});
+    tick();
+
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(trace.events.back()["ev"], "exit") << "nothing is traced after the exit";
+    engine.reset();
+    const std::string stored = eng::readFile((dataDir / "settings.xml").string()).value_or("");
+    for (const char* key : {"below", "action", "post"}) EXPECT_EQ(stored.find(key), std::string::npos) << key;
+}
+
 TEST_F(EngineLoop, CaptureReportsItsOutcomeATickLater) {
     engine->runWithScene(eng::Scene::create());
     int calls = 0;

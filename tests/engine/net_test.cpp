@@ -61,23 +61,24 @@ protected:
         server_ = nullptr;
     }
 
-    NetTest() {
-        // Short bounds so the stall and size cases take half a second, not ten.
+    explicit NetTest(NetLimits limits = shortLimits()) : EngineTest(curlNetwork(limits)) {
+        fs::create_directories(dataDir);
+    }
+
+    // Short bounds so the stall and size cases take half a second, not ten.
+    static NetLimits shortLimits() {
         NetLimits limits;
         limits.maxBodyBytes = kTestLimit;
         limits.maxFileBytes = kTestLimit;
         limits.stallSeconds = 0.5;
         limits.connectSeconds = 2;
-        Engine* e = engine.get();
-        engine->net = std::make_unique<CurlNetwork>([e](std::function<void()> fn) { e->post(std::move(fn)); },
-                                                    engine->trace, engine->log, limits);
-        fs::create_directories(dataDir);
+        return limits;
     }
 
     void SetUp() override { ASSERT_TRUE(server_->running()) << "the feed server did not start"; }
 
     static std::string url(const std::string& path) { return server_->url(path); }
-    Network& net() { return *engine->net; }
+    Network& net() { return engine->net(); }
 
     // Ticks until nothing is in flight, waiting for the real network meanwhile (at most 10 s).
     void deliverAll() {
@@ -152,10 +153,12 @@ TEST_F(NetTest, GetDeliversBodyAndTagOnTheMainLoopAtTheNextTick) {
     EXPECT_TRUE(networkLogLines().empty());
 }
 
-TEST_F(NetTest, DefaultLimitsFetchAndFollowAnHttpRedirect) {
-    Engine* e = engine.get();
-    e->net = std::make_unique<CurlNetwork>([e](std::function<void()> fn) { e->post(std::move(fn)); }, e->trace,
-                                           e->log);
+class DefaultLimitsNetTest : public NetTest {
+protected:
+    DefaultLimitsNetTest() : NetTest(NetLimits{}) {}
+};
+
+TEST_F(DefaultLimitsNetTest, FetchAndFollowAnHttpRedirect) {
     auto got = fetch(url("/to-feed"));
     ASSERT_TRUE(got);
     EXPECT_TRUE(got->ok);
@@ -301,7 +304,7 @@ TEST_F(DownloadTest, TheHandlersInstalledLastGetEveryReport) {
 }
 
 TEST_F(DownloadTest, ADownloaderOutlivingItsNetworkStartsNothing) {
-    engine->net.reset();
+    engine.reset();
     downloader->createDownloadFileTask(url("/feed.xml"), file("a.jpg").string());
     EXPECT_TRUE(trace.of("download").empty());
     EXPECT_FALSE(fs::exists(file("a.jpg")));
@@ -320,6 +323,55 @@ TEST_F(DownloadTest, DestroyingTheEngineAbortsStalledTransfersAndRemovesTheirFil
     EXPECT_FALSE(called);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(strayFiles(dataDir, {}).empty());
+}
+
+// ---- the offline network an engine has unless it is handed another --------------------------
+
+using OfflineNetworkTest = EngineTest;
+
+TEST_F(OfflineNetworkTest, EveryGetAndDownloadFailsOnceAtTheNextTickTracedAndLogged) {
+    std::vector<HttpResponse> answers;
+    std::vector<std::string> failures;
+    auto downloader = engine->net().makeDownloader();
+    downloader->setOnFileTaskSuccess([&](const std::string&, const std::string&, const std::string&) {
+        failures.push_back("success");
+    });
+    downloader->setOnTaskError([&](const std::string& u, const std::string&, const std::string& id,
+                                   const std::string&) { failures.push_back(u + " " + id); });
+    engine->net().http().get("http://feeds.test/a.xml", "Get Response", [&](const HttpResponse& r) {
+        answers.push_back(r);
+    });
+    downloader->createDownloadFileTask("http://pics.test/a.jpg", (dataDir / "a.jpg").string(), "7");
+    EXPECT_EQ(engine->net().inFlight(), 2u);
+    EXPECT_TRUE(answers.empty() && failures.empty()) << "nothing is delivered before a tick";
+    EXPECT_EQ(trace.of("http_get").size(), 1u);
+    EXPECT_EQ(trace.of("download").size(), 1u);
+
+    tick();
+    tick();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].ok);
+    EXPECT_EQ(answers[0].code, 0);
+    EXPECT_EQ(answers[0].tag, "Get Response");
+    EXPECT_EQ(failures, std::vector<std::string>{"http://pics.test/a.jpg 7"});
+    EXPECT_EQ(engine->net().inFlight(), 0u);
+    ASSERT_EQ(trace.of("http_done").size(), 1u);
+    EXPECT_EQ(trace.of("http_done")[0]["ok"], false);
+    ASSERT_EQ(trace.of("download_done").size(), 1u);
+    EXPECT_EQ(trace.of("download_done")[0]["ok"], false);
+    size_t lines = 0;
+    for (auto& e : trace.of("log")) lines += e["tag"] == "Network";
+    EXPECT_EQ(lines, 2u);
+    EXPECT_FALSE(fs::exists(dataDir / "a.jpg"));
+}
+
+TEST_F(OfflineNetworkTest, AFailureQueuedWhenTheEngineGoesIsNeverDelivered) {
+    bool called = false;
+    engine->net().http().get("http://feeds.test/a.xml", "", [&](const HttpResponse&) { called = true; });
+    auto downloader = engine->net().makeDownloader();
+    engine.reset();
+    downloader->createDownloadFileTask("http://pics.test/a.jpg", (dataDir / "a.jpg").string());
+    EXPECT_FALSE(called);
 }
 
 }  // namespace

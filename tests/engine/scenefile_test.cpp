@@ -126,6 +126,7 @@ TEST_F(SceneFileTest, LoadErrorsNameTheFileAndTheFault) {
         {track + R"("rotation","keys":[{"frame":0,"value":1,"ease":"bounce"}]}]}})", "unknown ease \"bounce\""},
         {track + R"("visible","keys":[{"frame":0,"value":1}]}]}})", "expected true or false"},
         {head + R"("root":{},"timeline":{"animations":[{"name":"a","from":5,"to":2}]}})", "\"to\""},
+        {head + R"("root":{},"timeline":{"animations":[{"name":"a","from":5,"to":9,"loopFrom":10}]}})", "\"loopFrom\""},
         {head + R"("root":{},"timeline":{"fps":30}})", "unknown field \"fps\""},
     };
     int i = 0;
@@ -159,6 +160,13 @@ TEST_F(SceneFileDeathTest, RequiredContentThatIsMissingEndsTheProgramNamingIt) {
     EXPECT_EXIT(eng::requireTimeline(*root, "tree.csb"), missing, "tree.csb: has no timeline");
     EXPECT_EXIT(eng::requireChild(*root, "tail"), missing, "no child \"tail\" under node \"root\"");
     EXPECT_EQ(&eng::requireChild(*root, "back"), root->child("back"));
+    EXPECT_EXIT(eng::requireParticles(*root, "back"), missing,
+                "node \"back\" under node \"root\" is not a particle system");
+    EXPECT_EXIT(eng::requireParticles(*root, "tail"), missing, "no node \"tail\" under node \"root\"");
+    EXPECT_EXIT(eng::requirePath(*root, "group/nothing"), missing, "no node \"group/nothing\" under node \"root\"");
+    eng::Node* group = root->child("group");
+    EXPECT_EQ(&eng::requireParticles(*root, "group/sparks"), group->child("sparks")) << "a path of child names";
+    EXPECT_EQ(eng::findPath(*root, ""), root.get()) << "the empty path is the root";
 }
 
 // Forked without re-running the test, so the child writes the trace file this test opened.

@@ -11,7 +11,8 @@ namespace {
 
 // story.csb: "first" (0..60) moves "a" from x 0 to 60, scales the root 1 -> 3 (ease in) and steps
 // "a/c" to opacity 0 at frame 30; "second" (100..160) turns "b" 0 -> 60 degrees, hides it at 130 and
-// swaps its picture at 150; "tail" (200..220) has no keys. One track names a missing node "ghost".
+// swaps its picture at 150; "tail" (200..220) has no keys; "intro" is "first" looping from frame 30.
+// One track names a missing node "ghost".
 class TimelineTest : public eng::test::EngineTest {
 protected:
     TimelineTest() {
@@ -129,7 +130,7 @@ TEST_F(TimelineTest, TimeCarriesOverWhateverTheStepSize) {
         bool loop;
         double seconds;
         int steps;
-        float expectedX;  // "a" for first, or b's rotation for second
+        float expectedX;  // "a", or b's rotation for second
         bool playing;
     };
     const Case cases[] = {
@@ -140,6 +141,10 @@ TEST_F(TimelineTest, TimeCarriesOverWhateverTheStepSize) {
         {"first", true, 1.0, 100, 0, true},     {"first", true, 2.25, 1, 15, true},
         {"first", true, 2.25, 225, 15, true},   {"second", true, 1.5, 1, 30, true},
         {"second", true, 1.5, 150, 30, true},   {"second", false, 0.1, 1, 6, true},
+        // Frames 0..30 play once; the loop runs 30..60.
+        {"intro", true, 1.25, 1, 45, true},     {"intro", true, 1.25, 75, 45, true},
+        {"intro", true, 2.0, 1, 30, true},      {"intro", true, 2.0, 120, 30, true},
+        {"intro", false, 2.0, 1, 60, false},
     };
     Timeline* t = attach();
     for (const Case& k : cases) {
@@ -147,7 +152,7 @@ TEST_F(TimelineTest, TimeCarriesOverWhateverTheStepSize) {
                                         << k.steps << " steps");
         t->play(k.animation, k.loop);
         step(*t, k.seconds, k.steps);
-        float got = std::string(k.animation) == "first" ? a->position().x : b->rotation();
+        float got = std::string(k.animation) == "second" ? b->rotation() : a->position().x;
         EXPECT_NEAR(got, k.expectedX, 1e-3);
         EXPECT_EQ(t->playing(), k.playing);
     }

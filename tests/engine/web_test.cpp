@@ -224,12 +224,12 @@ TEST(HtmlText, AFailedResponseShowsTheFriendlyLine) {
 // The desktop's text pages on SDL's software renderer, fed by a network the test answers.
 class TextPageTest : public ::testing::Test {
 protected:
-    TextPageTest() : headless(eng::makeHeadlessEngine()) {
+    TextPageTest() : headless(eng::makeHeadlessEngine(960, 640, [](const eng::NetworkHost&) {
+                         return std::make_unique<HeldNetwork>();
+                     })) {
         engine().files.setWritableFolder(::testing::TempDir() + "web-test");
         trace.attach(engine().trace);
-        auto network = std::make_unique<HeldNetwork>();
-        net = network.get();
-        engine().net = std::move(network);
+        net = &static_cast<HeldNetwork&>(engine().net());
         std::string error;
         engine().web = eng::TextPages::create(&error);
         EXPECT_TRUE(engine().web) << error;

@@ -72,19 +72,11 @@ public:
 
 class PromotionTest : public eng::test::EngineTest {
 protected:
-    PromotionTest() {
-        // An instance left by another test holds the downloader of an engine that is gone.
-        forgetInstance();
-        auto fake = std::make_unique<FakeNetwork>();
-        net = fake.get();
-        engine->net = std::move(fake);
+    PromotionTest()
+        : eng::test::EngineTest([](const eng::NetworkHost&) { return std::make_unique<FakeNetwork>(); }),
+          net(&static_cast<FakeNetwork&>(engine->net())) {
         engine->buildSettings[build::kBannerFeedUrl] = kBannerUrl;
         engine->buildSettings[build::kMoreAppsFeedUrl] = kMoreAppsUrl;
-    }
-    ~PromotionTest() override { forgetInstance(); }
-    static void forgetInstance() {
-        delete Promotion::s_instance;
-        Promotion::s_instance = nullptr;
     }
 
     Promotion& promo() { return Promotion::shared(); }

@@ -3,6 +3,7 @@
 #include "app/Keys.h"
 #include "engine/content/SceneFile.h"
 #include "front/GamePlaySceneSelection.h"
+#include "front/MainMenu.h"
 #include "promotion/exitMenu.h"
 #include "tests/game/FrontTest.h"
 
@@ -95,14 +96,12 @@ TEST_F(ExitMenuTest, NoClosesAndYesQuitsWithStatusZero) {
     EXPECT_EQ(trace.of("exit")[0]["code"], 0);
 }
 
-TEST_F(ExitMenuTest, ButtonsIgnoreTouchesForTheFirstSecond) {
+TEST_F(ExitMenuTest, TheDefaultLayoutTakesTapsFromTheStart) {
     start();
     openAndWait();
+    ASSERT_LT(engine->time(), 1.0);
     tap(kExitYes);
-    EXPECT_FALSE(engine->quitRequested());
-    advanceTo(1.0);
-    tap(kExitYes);
-    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_TRUE(engine->quitRequested()) << "the first second's block is for a downloaded layout only";
 }
 
 TEST_F(ExitMenuTest, OpeningDuringTheCloseKeepsTheGateClosed) {
@@ -158,6 +157,42 @@ TEST_F(ExitMenuTest, TheSelectionBelowIsDeafUntilOneAndAHalfSecondsAfterClosing)
     advance(0.1);
     tap(kHome);
     EXPECT_EQ(countOf("scene"), 2u);
+}
+
+// The title does not consult the touch gate; the open dialog keeps every touch from it, the tap on
+// "no" that closes the dialog included.
+TEST_F(ExitMenuTest, OnTheTitleTheOpenDialogKeepsEveryTouchTheTapOnNoIncluded) {
+    engine->runWithScene(MainMenu::createScene());
+    advanceTo(3.0);  // play, rate-us and the title all take touches by now
+    openAndWait();
+    node("sparkle")->setPosition(0, 0);
+    for (Vec2 p : {kPlay, kRateUs, kTitle, kNowhere}) tap(p);
+    advance(0.5);
+    EXPECT_TRUE(keys::firstLoad.get()) << "play did not react";
+    EXPECT_EQ(node("rateusland")->opacity(), 0) << "the rate-us popup did not open";
+    EXPECT_TRUE(effectTimes("welcome.mp3").empty()) << "the title did not greet";
+
+    tap(kExitNo);
+    advance(0.2);
+    EXPECT_FALSE(keys::exitVisible.get()) << "no closed the dialog";
+    EXPECT_EQ(node("sparkle")->position(), (Vec2{0, 0})) << "the title saw none of these touches";
+    advance(2.0);
+    EXPECT_EQ(screen(), "MainMenu");
+
+    tap(kPlay);
+    EXPECT_FALSE(keys::firstLoad.get()) << "a closed dialog lets touches through";
+}
+
+// The touch gate alone does not keep the screen below deaf: whatever opens it while the dialog is
+// open (a closing more-apps page, a tool's closing chain) would let touches through.
+TEST_F(ExitMenuTest, OnTheSelectionTheOpenDialogKeepsTouchesWhateverOpensTheGate) {
+    engine->runWithScene(GamePlaySceneSelection::createScene());
+    advance(1.0);
+    openAndWait();
+    keys::touchState.set(true);
+    tap(kHome);
+    advance(0.5);
+    EXPECT_EQ(countOf("scene"), 1u);
 }
 
 }  // namespace

@@ -243,6 +243,23 @@ TEST_F(LevelTest, LevelEndHandsOverToThePopupAndSilencesHomeAndNext) {
     EXPECT_EQ(level->reached, (std::vector<Vec2>{home, next}));
 }
 
+// Every level gets the dialog from the frame; while it is open neither the level nor its popup reacts,
+// even once something has opened the touch gate under it.
+TEST_F(LevelTest, TheOpenExitDialogKeepsEveryTouchFromTheLevelAndItsPopup) {
+    TestLevelBase* level = start(2);
+    level->finishLevel();
+    advance(2.0);  // the popup's buttons take touches from 1.48 s
+    key(eng::Key::Back);
+    advance(0.5);
+    keys::touchState.set(true);  // what a tool's closing chain does
+    trace.events.clear();
+    for (Vec2 p : {kOpenSpace, kPopupHome, kPopupReplay, kPopupNext}) tap(p);
+    advance(0.5);
+    EXPECT_TRUE(level->reached.empty());
+    EXPECT_TRUE(effectTimes("sounds/selection.mp3").empty()) << "the popup heard none of them";
+    EXPECT_EQ(countOf("scene"), 0u);
+}
+
 class SoftwareCaptureTest : public LevelTest {
 protected:
     // The headless engine draws real pixels, so a capture writes its file.

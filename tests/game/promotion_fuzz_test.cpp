@@ -138,7 +138,7 @@ TEST_F(PromotionFuzzHandlers, RandomFeedsNeverFetchUnsafeAddressesOrReadPastThei
             promo().onHttpRequestCompletedMoreApps(response);
 
         const auto& tasks = downloads().tasks;
-        ASSERT_TRUE(tasks.empty() || tasks.size() == (banner ? 2u : 11u)) << "round " << round;
+        ASSERT_TRUE(banner ? tasks.empty() || tasks.size() == 2u : tasks.size() <= 11u) << "round " << round;
         for (auto& task : tasks) ASSERT_TRUE(safePicture(task.url)) << "round " << round << ": " << task.url;
         if (!tasks.empty()) ++(banner ? bannerBatches : moreBatches);
         if (gen.chance(30) && !tasks.empty()) {

@@ -83,15 +83,19 @@ TEST_F(PromotionRequests, SharedCreatesTheInstanceOnceAndKeepsIt) {
     EXPECT_EQ(first.downloader, net->downloader);
 }
 
-TEST_F(PromotionRequests, WithoutANetworkNothingIsSentAndFeedsStillParseWithoutDownloads) {
-    engine->net.reset();
+TEST_F(PromotionRequests, TheInstanceGoesWithItsEngineAndTheNextEngineMakesItsOwn) {
     promo().callforMoreApps();
-    EXPECT_EQ(promo().downloader, nullptr);
-    keys::downloadmoreapps.set(true);
-    promo().onHttpRequestCompletedMoreApps({kMoreAppsUrl, "Get Response", true, 200, moreAppsFeed(), ""});
-    EXPECT_EQ(keys::moregamelinkget(4).get(), "market://details?id=game4");
-    EXPECT_FALSE(keys::downloadmoreapps.get());
-    EXPECT_FALSE(keys::laodingImages.get());
+    engine.reset();
+    EXPECT_EQ(Promotion::s_instance, nullptr);
+
+    engine = std::make_unique<eng::Engine>(
+        std::make_unique<eng::NullRenderer>(), std::make_unique<eng::RecordingAudio>(),
+        std::make_unique<eng::RecordingPlatform>(),
+        [](const eng::NetworkHost&) { return std::make_unique<FakeNetwork>(); });
+    auto& fresh = static_cast<FakeNetwork&>(engine->net());
+    EXPECT_EQ(promo().downloader, fresh.downloader);
+    promo().callforMoreApps();
+    EXPECT_EQ(fresh.client.requests.size(), 1u);
 }
 
 // ---- feeds ------------------------------------------------------------------------------------
@@ -279,7 +283,7 @@ TEST_F(PromotionFeeds, AnIncompleteMoreAppsFeedOnlyStoresItsText) {
     EXPECT_EQ(engine->settings.getString("moregamelinkget5", "absent"), "absent");
 }
 
-TEST_F(PromotionFeeds, AFeedWithAnUnsafeAddressIsRefusedWhole) {
+TEST_F(PromotionFeeds, ABannerFeedWithAnUnsafeAddressIsRefusedWhole) {
     const std::string good = "http://pics.test/ok.jpg";
     struct Case {
         const char* what;
@@ -308,22 +312,66 @@ TEST_F(PromotionFeeds, AFeedWithAnUnsafeAddressIsRefusedWhole) {
         trace.events.clear();
         promo().onHttpRequestCompletedBigBanner(
             {kBannerUrl, "Get Response", true, 200, bannerFeed(good, c.picture, c.link), ""});
-        EXPECT_EQ(downloads().tasks.size(), c.usable ? 2u : 0u) << "banner, " << c.what;
+        EXPECT_EQ(downloads().tasks.size(), c.usable ? 2u : 0u) << c.what;
         if (!c.usable) {
             EXPECT_THAT(keysWritten(), ElementsAre("rulesloadBiggerBannerResponce")) << c.what;
         }
+    }
+}
 
-        // More-apps: the bad address at the last picture used, and at the last link stored.
+// Each address of a more-apps feed is judged alone, without the spaces and line breaks around it: an
+// unusable picture (here slot 10's) is not fetched and keeps no path, an unusable link (slot 1's) is
+// stored empty; every other entry works.
+TEST_F(PromotionFeeds, AMoreAppsFeedRefusesOnlyItsUnusableAddressesTakenWithoutSpacesAround) {
+    const std::string good = "http://pics.test/ok.jpg", store = "market://details?id=x";
+    struct Case {
+        const char* what;
+        std::string picture;
+        std::string fetched;  // empty: not fetched
+        std::string link;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"javascript picture", "javascript:alert(1)", "", store, store},
+        {"file picture", "file:///etc/passwd", "", store, store},
+        {"ftp picture", "ftp://pics.test/a.jpg", "", store, store},
+        {"data picture", "data:image/jpeg;base64,AAAA", "", store, store},
+        {"relative picture", "/pics/a.jpg", "", store, store},
+        {"empty picture", "", "", store, store},
+        {"picture with a space inside", "http://pics.test/a b.jpg", "", store, store},
+        {"picture with a line break inside", "http://pics.test/a.jpg\r\nHost: evil", "", store, store},
+        {"picture with spaces around", "  http://pics.test/a.jpg ", "http://pics.test/a.jpg", store, store},
+        {"picture with line breaks around", "\n\thttp://pics.test/a.jpg\r\n", "http://pics.test/a.jpg", store, store},
+        {"upper-case picture scheme", "HTTPS://pics.test/a.jpg", "HTTPS://pics.test/a.jpg", store, store},
+        {"javascript link", good, good, "javascript:alert(1)", ""},
+        {"file link", good, good, "file:///sdcard/x", ""},
+        {"intent link", good, good, "intent://x#Intent;end", ""},
+        {"another store's link", good, good, "amzn://apps/android?p=x", ""},
+        {"market without slashes", good, good, "market:details?id=x", ""},
+        {"empty link", good, good, "", ""},
+        {"link with line breaks around", good, good, "\n  market://details?id=x \r\n", store},
+        {"https link", good, good, "https://store.test/app?id=1", "https://store.test/app?id=1"},
+        {"upper-case link scheme", good, good, "HTTP://store.test/x", "HTTP://store.test/x"},
+    };
+    const std::string lastPath = engine->files.writablePath("moregameName10.jpg");
+    for (const Case& c : cases) {
         std::string feed = "<name>A</name><name>B</name><link>market://details?id=a</link><link>" + c.link + "</link>";
         for (int i = 0; i < 10; ++i) feed += "<image>" + good + "</image>";
         feed += "<image>" + c.picture + "</image><image>javascript:unused</image>";
+        keys::moreAppImagePath(10).set(lastPath);  // what an earlier feed left
         downloads().tasks.clear();
-        trace.events.clear();
         promo().onHttpRequestCompletedMoreApps({kMoreAppsUrl, "Get Response", true, 200, feed, ""});
-        EXPECT_EQ(downloads().tasks.size(), c.usable ? 11u : 0u) << "more-apps, " << c.what;
-        if (!c.usable) {
-            EXPECT_THAT(keysWritten(), ElementsAre("rulesloadMoreAppResponce")) << c.what;
+
+        const auto& tasks = downloads().tasks;
+        ASSERT_EQ(tasks.size(), c.fetched.empty() ? 10u : 11u) << c.what;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(tasks[i].url, good) << c.what;
+        if (!c.fetched.empty()) {
+            EXPECT_EQ(tasks[10].url, c.fetched) << c.what;
         }
+        EXPECT_EQ(keys::moreAppImagePath(10).get(), c.fetched.empty() ? "" : lastPath) << c.what;
+        EXPECT_EQ(keys::moregamelinkget(0).get(), "market://details?id=a") << c.what;
+        EXPECT_EQ(keys::moregamelinkget(1).get(), c.stored) << c.what;
+        EXPECT_EQ(keys::moregameName(1).get(), "B") << c.what;
     }
 }
 

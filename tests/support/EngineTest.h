@@ -44,12 +44,14 @@ inline TouchHandlers claiming(std::function<bool(const Touch&)> began) {
 
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest() {
+    // NETWORK makes the engine's network; by default it is offline (no transfer thread).
+    explicit EngineTest(const NetworkFactory& network = {}) {
         auto audio = std::make_unique<RecordingAudio>();
         auto platform = std::make_unique<RecordingPlatform>();
         audioRec = audio.get();
         platformRec = platform.get();
-        engine = std::make_unique<Engine>(std::make_unique<NullRenderer>(), std::move(audio), std::move(platform));
+        engine = std::make_unique<Engine>(std::make_unique<NullRenderer>(), std::move(audio), std::move(platform),
+                                          network);
         dataDir = std::filesystem::temp_directory_path() /
                   ("puppy-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(dataDir);

@@ -1,6 +1,7 @@
 """The title screen's committed scene files keep the contract the MainMenu code relies on: the named
-children, a hidden pose at frame 0, buttons that cannot be hit before they appear, popup buttons that
-never overlap another button, and idle loops that end where they start.
+children, a hidden pose at frame 0, buttons that cannot be hit before they appear, the more-fun and
+privacy buttons brought in by their animations, buttons that never overlap another button, and idle
+loops that end where they start.
 
 Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure."""
 import copy
@@ -44,6 +45,12 @@ def animations(doc):
     return {a["name"]: (a["from"], a["to"]) for a in doc["timeline"]["animations"]}
 
 
+def loop_start(doc, name):
+    """The frame a loop of animation NAME starts again at."""
+    animation = next(a for a in doc["timeline"]["animations"] if a["name"] == name)
+    return animation.get("loopFrom", animation["from"])
+
+
 def posed(name, frame, placed_at=None):
     """The root of scene file NAME as pauseAt(FRAME) leaves it, after the game has moved it."""
     doc = copy.deepcopy(load(name))
@@ -82,11 +89,11 @@ class TheTree(unittest.TestCase):
                 self.assertEqual(doc["root"], child(main, name))
                 self.assertLessEqual(wanted, set(animations(doc)))
 
-    def test_timelines_leave_alone_what_the_game_places_or_hides(self):
-        for track in load("Mainrateus.csb")["timeline"]["tracks"]:
-            self.assertFalse(track["node"] == "" and track["property"] == "position")
-        # The game keeps "moreFun" at scale 0 and invisible; keying it would undo that.
-        self.assertNotIn("", {t["node"] for t in load("MainmoreFun.csb")["timeline"]["tracks"]})
+    def test_timelines_leave_alone_where_the_game_puts_its_buttons(self):
+        for file in ("Mainrateus.csb", "MainmoreFun.csb"):
+            for track in load(file)["timeline"]["tracks"]:
+                with self.subTest(file=file):
+                    self.assertFalse(track["node"] == "" and track["property"] == "position")
 
 
 class Poses(unittest.TestCase):
@@ -128,11 +135,59 @@ class Poses(unittest.TestCase):
             doc = load(file)
             ranges = animations(doc)
             for name in names:
-                first, last = ranges[name]
+                first, last = loop_start(doc, name), ranges[name][1]
                 for track in doc["timeline"]["tracks"]:
                     if any(first <= k["frame"] <= last for k in track["keys"]):
                         with self.subTest(file=file, animation=name, node=track["node"], prop=track["property"]):
                             self.assertEqual(value_at(track["keys"], first), value_at(track["keys"], last))
+
+
+class PromotionButtons(unittest.TestCase):
+    """The game builds "moreFun" and "privacybtn" at scale 0 and invisible; only their animations show
+    them: "inComing" of MainmoreFun.csb, and the frames of the screen's "ani" before its loop."""
+
+    def shown(self, node):
+        b = box(node)
+        self.assertTrue(node.get("visible", True))
+        self.assertFalse(empty(b))
+        self.assertTrue(0 <= b[0] and b[2] <= 960 and 0 <= b[1] and b[3] <= 640, b)
+        return b
+
+    def more_fun_at(self, frame):
+        return posed("MainmoreFun.csb", frame, GAME_POSITIONS["moreFun"])
+
+    def privacy_at(self, frame):
+        return child({"root": posed("mainMenu.csb", frame)}, "privacybtn")
+
+    def test_more_fun_is_hidden_until_it_comes_in_where_the_game_puts_it(self):
+        hidden = self.more_fun_at(0)
+        self.assertTrue(not hidden.get("visible", True) or empty(box(hidden)))
+        first, last = animations(load("MainmoreFun.csb"))["inComing"]
+        self.shown(self.more_fun_at(last))
+
+    def test_privacy_pops_in_once_and_the_loop_leaves_it_shown(self):
+        doc = load("mainMenu.csb")
+        start = loop_start(doc, "ani")
+        self.assertGreater(start, animations(doc)["ani"][0])
+        self.assertTrue(empty(box(self.privacy_at(0))))
+        self.shown(self.privacy_at(start))
+        for track in doc["timeline"]["tracks"]:
+            if track["node"] == "privacybtn":
+                with self.subTest(prop=track["property"]):
+                    self.assertLessEqual(max(k["frame"] for k in track["keys"]), start)
+
+    def test_shown_they_overlap_no_other_button(self):
+        more_fun = self.shown(self.more_fun_at(animations(load("MainmoreFun.csb"))["inComing"][1]))
+        privacy = self.shown(self.privacy_at(loop_start(load("mainMenu.csb"), "ani")))
+        play = load("MainplayBtn.csb")
+        first, last = animations(play)["ani"]
+        others = [max((box(posed("MainplayBtn.csb", f)) for f in range(first, last + 1)), key=lambda b: b[2] - b[0]),
+                  box(posed("Mainrateus.csb", 36, GAME_POSITIONS["rateUs"])), box(posed("Maintitle.csb", 60))]
+        for button in (more_fun, privacy):
+            for other in others:
+                with self.subTest(button=button, other=other):
+                    self.assertFalse(overlap(button, other))
+        self.assertFalse(overlap(more_fun, privacy))
 
 
 if __name__ == "__main__":

@@ -44,7 +44,7 @@ class SceneFileWriter(unittest.TestCase):
             for key in order:
                 t.key(*key)
             t.animation("Empty", 40, 50)
-            t.animation("loadingAni", 0, 30)
+            t.animation("loadingAni", 0, 30, loop_from=10)
         text = dumps(tree(), forward)
         self.assertEqual(text, dumps(tree(), backward))
         timeline = json.loads(text)["timeline"]
@@ -53,7 +53,8 @@ class SceneFileWriter(unittest.TestCase):
         self.assertEqual(timeline["tracks"][2]["keys"],
                          [{"frame": 0, "value": -5}, {"frame": 30, "value": 5, "ease": "inout"}])
         self.assertEqual(timeline["duration"], 50)
-        self.assertEqual([a["name"] for a in timeline["animations"]], ["loadingAni", "Empty"])
+        self.assertEqual(timeline["animations"], [{"name": "loadingAni", "from": 0, "to": 30, "loopFrom": 10},
+                                                  {"name": "Empty", "from": 40, "to": 50}])
 
     def test_mistakes_are_refused(self):
         cases = [
@@ -64,6 +65,7 @@ class SceneFileWriter(unittest.TestCase):
             ("opacity out of range", lambda t: t.key("dog", "opacity", 0, 300)),
             ("track on a missing node", lambda t: (t.key("dog/tail", "rotation", 0, 1), dumps(tree(), t))),
             ("backwards animation", lambda t: t.animation("Empty", 10, 5)),
+            ("loop outside its animation", lambda t: t.animation("ani", 10, 50, loop_from=60)),
         ]
         for name, mistake in cases:
             with self.subTest(name):

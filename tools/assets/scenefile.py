@@ -115,7 +115,7 @@ class Timeline:
     def __init__(self, fps=60):
         self.fps = fps
         self.tracks = {}  # (node path, property) -> {frame: (value, ease)}
-        self.animations = {}  # name -> (from, to)
+        self.animations = {}  # name -> (from, to, loop from or None)
 
     def key(self, node, prop, frame, value, ease="linear"):
         """Sets the value of PROP of the node at path NODE at FRAME; EASE shapes the move into it."""
@@ -133,10 +133,14 @@ class Timeline:
         for frame, value in frames_values:
             self.key(node, prop, frame, value, ease)
 
-    def animation(self, name, first, last):
+    def animation(self, name, first, last, loop_from=None):
+        """Frames FIRST..LAST; a loop starts again at LOOP_FROM (default FIRST), so the frames before it
+        play once, as the animation's way in."""
         if last < first:
             raise ValueError(f"animation {name!r}: ends before it starts")
-        self.animations[name] = (first, last)
+        if loop_from is not None and not first <= loop_from <= last:
+            raise ValueError(f"animation {name!r}: loops from outside its frames")
+        self.animations[name] = (first, last, loop_from)
 
     def duration(self):
         frames = [f for keys in self.tracks.values() for f in keys] + [a[1] for a in self.animations.values()]
@@ -160,8 +164,11 @@ class Timeline:
                     key["ease"] = ease
                 out_keys.append(key)
             tracks.append({"node": node, "property": prop, "keys": out_keys})
-        animations = [{"name": n, "from": a, "to": b}
-                      for n, (a, b) in sorted(self.animations.items(), key=lambda item: (item[1], item[0]))]
+        animations = []
+        for name, (first, last, loop_from) in sorted(self.animations.items(), key=lambda item: (item[1][:2], item[0])):
+            animations.append({"name": name, "from": first, "to": last})
+            if loop_from is not None:
+                animations[-1]["loopFrom"] = loop_from
         return {"duration": self.duration(), "tracks": tracks, "animations": animations}
 
 

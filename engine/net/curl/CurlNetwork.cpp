@@ -416,4 +416,10 @@ std::shared_ptr<Downloader> CurlNetwork::makeDownloader() { return std::make_sha
 
 size_t CurlNetwork::inFlight() const { return pipeline_->deliveries->inFlight; }
 
+NetworkFactory curlNetwork(NetLimits limits) {
+    return [limits](const NetworkHost& host) {
+        return std::make_unique<CurlNetwork>(host.post, host.trace, host.log, limits);
+    };
+}
+
 }  // namespace eng

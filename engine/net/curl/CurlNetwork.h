@@ -49,4 +49,7 @@ private:
     std::unique_ptr<Client> client_;
 };
 
+// The factory an engine is made with to run its transfers on libcurl within LIMITS.
+NetworkFactory curlNetwork(NetLimits limits = {});
+
 }  // namespace eng

@@ -136,7 +136,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 
 // Exact fit: the design area covers the whole output, y flipped to run downwards.
 void SdlRenderer::toPixels(const Vertex* vertices, int count) {
-    const Size design = designSize();
+    const Size design = kDesignSize;
     const float sx = float(outputW_) / design.width;
     const float sy = float(outputH_) / design.height;
     scratch_.resize(size_t(count));

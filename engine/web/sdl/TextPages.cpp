@@ -223,7 +223,7 @@ TextPages::~TextPages() = default;
 std::unique_ptr<WebPage> TextPages::open(const std::string& url) {
     auto page = std::make_unique<TextPage>(fonts_);
     std::weak_ptr<Content> content = page->content();
-    engine().net->http().get(url, "webview", [content](const HttpResponse& response) {
+    engine().net().http().get(url, "webview", [content](const HttpResponse& response) {
         if (auto alive = content.lock()) show(*alive, response);
     });
     return page;

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-HeadlessEngine makeHeadlessEngine(int pixelWidth, int pixelHeight) {
+HeadlessEngine makeHeadlessEngine(int pixelWidth, int pixelHeight, const NetworkFactory& network) {
     std::string error;
     std::unique_ptr<Renderer> renderer = SdlRenderer::offscreen(pixelWidth, pixelHeight, &error);
     const bool drawsPixels = renderer != nullptr;
@@ -16,7 +16,7 @@ HeadlessEngine makeHeadlessEngine(int pixelWidth, int pixelHeight) {
     HeadlessEngine out;
     out.audio = audio.get();
     out.platform = platform.get();
-    out.engine = std::make_unique<Engine>(std::move(renderer), std::move(audio), std::move(platform));
+    out.engine = std::make_unique<Engine>(std::move(renderer), std::move(audio), std::move(platform), network);
     if (!drawsPixels) out.engine->log.debug("Headless", "no offscreen renderer, snapshots are off: " + error);
     return out;
 }

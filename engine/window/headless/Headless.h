@@ -15,7 +15,9 @@ struct HeadlessEngine {
     RecordingPlatform* platform = nullptr;  // owned by the engine
 };
 
-// PIXEL_WIDTH x PIXEL_HEIGHT is the offscreen surface (the design area stretched onto it).
-HeadlessEngine makeHeadlessEngine(int pixelWidth = 960, int pixelHeight = 640);
+// PIXEL_WIDTH x PIXEL_HEIGHT is the offscreen surface (the design area stretched onto it); NETWORK makes
+// the engine's network (see Engine).
+HeadlessEngine makeHeadlessEngine(int pixelWidth = int(kDesignSize.width), int pixelHeight = int(kDesignSize.height),
+                                  const NetworkFactory& network = {});
 
 }  // namespace eng

@@ -157,14 +157,14 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
 Vec2 SdlWindow::toDesign(int x, int y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    Size design = engine_->designSize();
+    const Size design = kDesignSize;
     return {float(x) / float(std::max(w, 1)) * design.width,
             design.height - float(y) / float(std::max(h, 1)) * design.height};
 }
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string* error) {
+std::unique_ptr<Window> Window::open(const std::string& title, std::string* error, const NetworkFactory& network) {
     auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -176,8 +176,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(kDesignSize.width), int(kDesignSize.height), SDL_WINDOW_RESIZABLE);
     if (!window) {
         auto out = fail("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -199,7 +199,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
         note = "playing without sound: " + audioError;
     }
     auto engine = std::make_unique<Engine>(std::make_unique<SdlRenderer>(renderer), std::move(audio),
-                                           std::make_unique<DesktopPlatform>());
+                                           std::make_unique<DesktopPlatform>(), network);
     // Web views show the page's text; without the fonts they show a placeholder.
     std::string pagesError;
     engine->web = TextPages::create(&pagesError);

@@ -11,8 +11,10 @@ namespace eng {
 
 class Window {
 public:
-    // Null (with *error set) when there is no display or the window cannot be made.
-    static std::unique_ptr<Window> open(const std::string& title, std::string* error);
+    // Null (with *error set) when there is no display or the window cannot be made. NETWORK makes the
+    // engine's network (see Engine).
+    static std::unique_ptr<Window> open(const std::string& title, std::string* error,
+                                        const NetworkFactory& network = {});
     virtual ~Window() = default;
     virtual Engine& engine() = 0;
     // Ticks at 30 Hz of real time until the engine quits or the window is closed. ON_BACKGROUND and

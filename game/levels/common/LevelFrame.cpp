@@ -24,6 +24,8 @@ constexpr int kMoreAppsZ = 31;
 
 constexpr float kEdgeBorder = 3;
 
+using screen::pressed;
+
 const char* const kMoveTrail = "particles/moveParticle.plist";
 constexpr LevelFrame::Sway kSwing{false, 2, -5, 0.2f};
 constexpr LevelFrame::Sway kBob{true, 0, -5, 0.5f};
@@ -50,11 +52,6 @@ const LevelFrame::Layout kLayouts[] = {
 
 // The more-apps page, laid over the level until it stores "MoreAppClick" true on closing.
 std::unique_ptr<eng::Node> moreAppsPage() { return GamePlay::scene(1, 2); }
-
-// A frame button answers only while it is shown; at scale 0 it has no area.
-bool pressed(const eng::Node* button, eng::Vec2 point) {
-    return button && button->visible() && screen::hits(*button, point);
-}
 
 void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
@@ -89,13 +86,11 @@ bool LevelFrame::initFrame(eng::phys::World* physics, eng::Node& moreApps) {
 
 void LevelFrame::setPhyWorld(eng::phys::World* physics) {
     world = physics;
-    eng::Size visible = eng::engine().designSize();
-    eng::Vec2 centre{visible.width / 2, visible.height / 2};
     auto holder = eng::Node::create();
     holder->setName("edgeBox");
-    holder->setPosition(centre);
+    holder->setPosition(eng::kDesignCentre);
     edgeBox = addChild(std::move(holder));
-    world->addEdgeBox(centre, visible, kEdgeBorder);
+    world->addEdgeBox(eng::kDesignCentre, eng::kDesignSize, kEdgeBorder);
 }
 
 void LevelFrame::LoadButton() {

@@ -39,7 +39,7 @@ SceneFactory sceneFactory(unsigned level) {
     return kLevelScenes[level - 1];
 }
 
-bool pressed(const eng::Node* button, eng::Vec2 point) { return button->visible() && screen::hits(*button, point); }
+using screen::pressed;
 }  // namespace
 
 std::unique_ptr<LevelUp> LevelUp::createLevelUp(eng::Menu* menu, eng::Node* layer, int level) {
@@ -66,7 +66,7 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int completed) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    root->setPosition(480, 320);
+    root->setPosition(eng::kDesignCentre);
     root->setAnchor({0.5f, 0.5f});
     root->setScale(1.0f);
     root->setGlobalZ(kPopupGlobalZ);

@@ -2,7 +2,8 @@
 puppy peeking from a corner; a rubber duck bobs on the pond, butterflies flit, clouds drift.
 
 Timelines:
-- Selection.csb "duck" (frames 0..240, loops) on the scene root: the duck, butterflies and clouds.
+- Selection.csb "duck" on the scene root: the more-apps button "apppromotionbtn", which the game hides at
+  scale 0, pops in once (frames 0..16), then the loop (16..256): the duck, butterflies and clouds.
 - SelectN.csb on board "selectN": "boardIn" (0..50, once) pops the board up from a smaller, dimmer
   pose (frame 0, shown until it plays) to its full size; "boardBlink" (60..180, loops) pulses it
   gently while a sparkle twinkles on its corner.
@@ -17,6 +18,7 @@ import re
 import puppy
 import sounds
 import svg
+from motion import pop_in
 from scenefile import Node, Timeline
 
 FOLDER = "selection"
@@ -39,6 +41,7 @@ BUTTON_SIZE, SHADOW_MARGIN = 64, 6
 HOME_SIZE = 60
 
 DUCK_LOOP = 240
+DUCK_INTRO = 16  # frames of "duck" that play once before its loop: the more-apps button pops in
 BOARD_IN = (0, 56)
 BOARD_BLINK = (64, 304)
 ANI1, ANI2, BREATHING = (0, 150), (160, 310), (320, 470)
@@ -333,22 +336,25 @@ def _loop(t, node, prop, first, last, step, value):
 
 def _duck_timeline():
     t = Timeline(fps=60)
+    t.key("apppromotionbtn", "visible", 0, True)
+    pop_in(t, "apppromotionbtn", 0)
+    first, last = DUCK_INTRO, DUCK_INTRO + DUCK_LOOP
     x, y = DUCK_POS
-    _loop(t, "duck", "rotation", 0, DUCK_LOOP, 10, lambda p: 7 * math.sin(4 * math.pi * p))
-    _loop(t, "duck", "position", 0, DUCK_LOOP, 10, lambda p: (x + 10 * math.sin(2 * math.pi * p),
-                                                               y + 4 * math.sin(2 * math.pi * (2 * p + 0.25))))
+    _loop(t, "duck", "rotation", first, last, 10, lambda p: 7 * math.sin(4 * math.pi * p))
+    _loop(t, "duck", "position", first, last, 10, lambda p: (x + 10 * math.sin(2 * math.pi * p),
+                                                              y + 4 * math.sin(2 * math.pi * (2 * p + 0.25))))
     for i, ((bx, by), _, _) in enumerate(BUTTERFLIES):
         node = f"butterfly{i + 1}"
         # A figure of eight, wings beating (the picture squeezed sideways) four times a second.
-        _loop(t, node, "position", 0, DUCK_LOOP, 10, lambda p, bx=bx, by=by, i=i: (
+        _loop(t, node, "position", first, last, 10, lambda p, bx=bx, by=by, i=i: (
             bx + 70 * math.sin(2 * math.pi * (p + i / 2)), by + 26 * math.sin(4 * math.pi * (p + i / 2))))
-        _loop(t, node, "rotation", 0, DUCK_LOOP, 10, lambda p, i=i: 14 * math.cos(2 * math.pi * (p + i / 2)))
+        _loop(t, node, "rotation", first, last, 10, lambda p, i=i: 14 * math.cos(2 * math.pi * (p + i / 2)))
         for frame in range(0, DUCK_LOOP + 1, 8):
-            t.key(node, "scale", frame, (0.8, 0.8) if (frame // 8) % 2 == 0 else (0.3, 0.8), "inout")
+            t.key(node, "scale", first + frame, (0.8, 0.8) if (frame // 8) % 2 == 0 else (0.3, 0.8), "inout")
     for i, (cx, cy, s) in enumerate(CLOUDS):
-        _loop(t, f"cloud{i + 1}", "position", 0, DUCK_LOOP, 20,
+        _loop(t, f"cloud{i + 1}", "position", first, last, 20,
               lambda p, cx=cx, cy=cy, i=i: (cx + 18 * math.sin(2 * math.pi * (p + i / 3)), cy))
-    t.animation("duck", 0, DUCK_LOOP)
+    t.animation("duck", 0, last, loop_from=first)
     return t
 
 

@@ -1,22 +1,7 @@
-"""The title screen (mainMenu.csb) and what it shows: a pastel salon shop front under a sunny sky, two
-puppies, the "Puppy Salon" logo, a bouncy play button, the rate-us button and its popup
-(rateusland.csb), plus the pieces every screen shares: the dark frame black.png, the finger sparkle
-trail particles/moveParticle.plist and the greetings.
-
-Each button, the title and the puppies are built once here and written twice: as a child of the
-mainMenu.csb root and as the root of its own file (MainplayBtn.csb, ...), whose timeline runs on that
-child in the game, so its tracks are relative to the child ("" is the child itself). Frame 0 of every
-one of these timelines is the pose before its slide-in: the screen holds it until "inComing" plays.
-
-The game moves "rateUs" to (530, 5) and "moreFun" to (615, 5) and hides "moreFun" and "privacybtn";
-so their timelines never key the position of "rateUs", nor anything of "moreFun" itself.
-"""
-import math
-
-import puppy
-import sounds
+"""The title screen's pictures: the shop front under a sunny sky, the logo, the round buttons, the
+puppies' collars and bow, the rate-us popup's panel, and the pieces every screen shares (the dark frame,
+the sparkle). The colours and where things stand on the title live here too."""
 import svg
-from scenefile import Node, Timeline
 
 FOLDER = "title"
 OUTLINE = "#C97A93"
@@ -55,33 +40,17 @@ HEART = "#F7A8A8"
 HEART_LINE = "#E07F86"
 FRAME_DARK = "#2E211B"
 
-# Where things stand on the title, design points (y up).
-PLAY_AT = (480, 250)
-TITLE_AT = (480, 500)
-TITLE_DROP = 330  # how far above its place the title waits before it drops in
-RATE_AT = (530, 5)  # where the game puts "rateUs"
-MORE_AT = (615, 5)  # where the game puts "moreFun"
-PRIVACY_AT = (46, 594)
 # Feet, scale, mirrored, resting head tilt: the second puppy faces the other way and tilts its head.
 DOGS = {1: ((165, 84), 0.85, False, 0), 2: ((805, 84), 0.85, True, 7)}
-CLOUDS = [(120, 560, 1.0, 40), (330, 612, 0.65, -30), (700, 600, 0.75, 34), (868, 480, 0.9, -26)]  # x, y, scale, drift
-BUBBLES = [(60, 0.1, 0.8), (300, 0.55, 0.55), (395, 0.3, 0.45), (610, 0.8, 0.5), (690, 0.2, 0.7),
-           (920, 0.65, 0.85), (240, 0.9, 0.6)]  # x, phase of the rise, scale
-MAIN_LOOP = 480  # frames of the idle loop of the whole screen (8 s)
-
-# The rate-us popup, in the screen's space (the game centres its 960 x 640 root on the screen).
-PANEL_AT = (480, 330)
+# The rate-us popup's panel.
 PANEL_SIZE = (560, 380)
-YES_AT = (340, 200)
-NO_AT = (620, 200)
-DIM_OPACITY = 150
 
 
 def image(name):
     return f"{FOLDER}/{name}.png"
 
 
-def _flip(size, y):
+def flip(size, y):
     """An SVG y (down) in a picture SIZE high as a y in the sprite's own space (up)."""
     return size - y
 
@@ -318,15 +287,16 @@ def _disk_button(diameter, fill, line, pictogram=(), margin=8):
     ], filter="url(#shadow)")], [svg.drop_shadow("shadow", dy=3, blur=2.5, opacity=0.35)])
 
 
-def _disk_centre(diameter, margin=8):
+def disk_centre(diameter, margin=8):
     """The disk's centre in the sprite's own space (y up)."""
     size = diameter + 2 * margin
-    return (size / 2, _flip(size, size / 2 - 2))
+    return (size / 2, flip(size, size / 2 - 2))
 
 
 PLAY_DISK = 132
 RATE_DISK = 76
-MORE_DISK = 76
+# Small enough to sit beside the rate-us button where the game puts both, their boxes apart.
+MORE_DISK, MORE_MARGIN = 62, 6
 PRIVACY_DISK = 56
 PICK_DISK = 84  # the popup's yes and no
 
@@ -375,33 +345,6 @@ def _cross():
     return [svg.path("M -14 -14 L 14 14 M 14 -14 L -14 14", fill="none", stroke=WHITE, width=10)]
 
 
-def _play_button():
-    cx, cy = _disk_centre(PLAY_DISK)
-    burst = Node("playexp", "Particle", file="particles/playBurst.plist", pos=(32, 34))
-    play = Node("play", "Sprite", image=image("playTriangle"), pos=(cx + 5, cy), children=[burst])
-    return Node("playBtn", "Sprite", image=image("playBtn"), pos=PLAY_AT, z=5, children=[play])
-
-
-def _rate_us():
-    cx, cy = _disk_centre(RATE_DISK)
-    star = Node("star", "Sprite", image=image("rateStar"), pos=(cx - 4, cy + 4))
-    return Node("rateUs", "Sprite", image=image("rateUs"), pos=RATE_AT, anchor=(0.5, 0), z=6, children=[star])
-
-
-def _more_fun():
-    cx, cy = _disk_centre(MORE_DISK)
-    icon = Node("icon", "Sprite", image=image("moreIcon"), pos=(cx, cy))
-    return Node("moreFun", "Sprite", image=image("moreFun"), pos=MORE_AT, anchor=(0.5, 0), z=6, children=[icon])
-
-
-def _privacy():
-    return Node("privacybtn", "Sprite", image=image("privacy"), pos=PRIVACY_AT, z=6)
-
-
-def _title_node():
-    return Node("title", "Sprite", image=image("title"), pos=TITLE_AT, z=4)
-
-
 # ---------------------------------------------------------------- puppies
 
 
@@ -424,257 +367,6 @@ def _bow():
     ])
 
 
-def _dog(number):
-    feet, scale, mirrored, tilt = DOGS[number]
-    dog = puppy.rig(name=f"Dog{number}", pos=feet, scale=(-scale if mirrored else scale, scale))
-    dog.z = 3
-    dog.find("head").rotation = tilt
-    collar = "collarBlue" if mirrored else "collarRed"
-    dog.add(Node("collar", "Sprite", image=image(collar), pos=(0, 122), z=3))
-    if mirrored:
-        dog.find("head").add(Node("bow", "Sprite", image=image("bow"), pos=(150, 170), rotation=-16, z=3))
-    return dog
-
-
-# ---------------------------------------------------------------- the screen
-
-
-def _main_tree():
-    root = Node("root", size=(960, 640), children=[
-        Node("bg", "Sprite", image=image("bg"), pos=(480, 320)),
-        Node("sun", "Sprite", image=image("sun"), pos=(880, 560), scale=0.7, z=1),
-        Node("clouds", z=1, children=[
-            Node(f"cloud{i}", "Sprite", image=image("cloud"), pos=(x, y), scale=s)
-            for i, (x, y, s, _) in enumerate(CLOUDS)]),
-        Node("bubbles", z=2, children=[
-            Node(f"bubble{i}", "Sprite", image=image("bubble"), pos=(x, _bubble_y(phase)), scale=s, opacity=210)
-            for i, (x, phase, s) in enumerate(BUBBLES)]),
-        _dog(1),
-        _dog(2),
-        _title_node(),
-        _play_button(),
-        _rate_us(),
-        _more_fun(),
-        _privacy(),
-    ])
-    return root
-
-
-def _bubble_y(rise):
-    """Height of a bubble RISE of the way up: from just below the screen to just above it."""
-    return -40 + 720 * rise
-
-
-def _main_timeline():
-    """"ani": clouds and the sun sway to and fro, bubbles rise and come round again."""
-    t = Timeline()
-    half = MAIN_LOOP // 2
-    for i, (x, y, _, drift) in enumerate(CLOUDS):
-        t.key(f"clouds/cloud{i}", "position", 0, (x, y))
-        t.key(f"clouds/cloud{i}", "position", half, (x + drift, y + 6), "inout")
-        t.key(f"clouds/cloud{i}", "position", MAIN_LOOP, (x, y), "inout")
-    t.keys("sun", "rotation", [(0, 0), (half // 2, 8), (half, 0), (half + half // 2, -8), (MAIN_LOOP, 0)], "inout")
-    t.keys("sun", "scale", [(0, 0.7), (half, 0.76), (MAIN_LOOP, 0.7)], "inout")
-    for i, (x, phase, _) in enumerate(BUBBLES):
-        node = f"bubbles/bubble{i}"
-        wrap = round(MAIN_LOOP * (1 - phase))  # the frame the bubble leaves the top
-        frames = sorted((set(range(0, MAIN_LOOP + 1, 30)) | {wrap, wrap + 1}) - {MAIN_LOOP + 1})
-        for frame in frames:
-            rise = phase + frame / MAIN_LOOP
-            if frame > wrap:
-                rise -= 1
-            sway = 12 * math.sin(2 * math.pi * 4 * frame / MAIN_LOOP + i)
-            t.key(node, "position", frame, (x + sway, _bubble_y(rise)), "step" if frame == wrap + 1 else "linear")
-    t.animation("ani", 0, MAIN_LOOP)
-    return t
-
-
-def _scale_pairs(t):
-    """Writes every scale key as (sx, sy), so that a track never mixes a number with a pair."""
-    for (node, prop), keys in t.tracks.items():
-        if prop == "scale":
-            for frame, (value, ease) in keys.items():
-                if not isinstance(value, tuple):
-                    keys[frame] = ((value, value), ease)
-    return t
-
-
-def _pop_in(t, node, first, rest=1.0, overshoot=1.18):
-    """Scale from 0 with an overshoot and a settle, 36 frames from FIRST."""
-    t.key(node, "scale", first, 0)
-    t.key(node, "scale", first + 18, rest * overshoot, "out")
-    t.key(node, "scale", first + 27, rest * 0.92, "inout")
-    t.key(node, "scale", first + 36, rest, "inout")
-
-
-def _play_timeline():
-    """inComing 0-48 (spins and pops in), ani 60-150 (a happy heartbeat), outGoing 170-220 (pops away)."""
-    t = Timeline()
-    _pop_in(t, "", 0)
-    t.key("", "scale", 48, 1)
-    t.key("", "rotation", 0, -120)
-    t.key("", "rotation", 24, 8, "out")
-    t.key("", "rotation", 36, 0, "inout")
-    t.keys("", "scale", [(60, 1), (70, (1.1, 0.92)), (80, (0.95, 1.06)), (90, (1.04, 0.98)), (100, 1), (150, 1)],
-           "inout")
-    t.keys("play", "scale", [(60, 1), (74, 1), (84, 1.15), (96, 1), (150, 1)], "inout")
-    t.keys("", "scale", [(170, 1), (176, (1.12, 0.86)), (186, 1.3)], "out")
-    t.keys("", "scale", [(200, 1.3), (214, 0), (220, 0)], "in")
-    t.animation("inComing", 0, 48)
-    t.animation("ani", 60, 150)
-    t.animation("outGoing", 170, 220)
-    return t
-
-
-def _title_timeline():
-    """inComing 0-60 (drops from above and bounces), ani 80-260 (gentle wobble), touchani 280-330 (jiggle)."""
-    x, y = TITLE_AT
-    t = Timeline()
-    t.key("", "position", 0, (x, y + TITLE_DROP))
-    t.key("", "position", 30, (x, y), "in")
-    t.key("", "position", 42, (x, y + 26), "out")
-    t.key("", "position", 52, (x, y), "in")
-    t.key("", "position", 57, (x, y + 6), "out")
-    t.key("", "position", 60, (x, y), "in")
-    t.keys("", "scale", [(0, (0.92, 1.08)), (28, (0.92, 1.08))])
-    t.keys("", "scale", [(32, (1.12, 0.86)), (42, (0.96, 1.04)), (52, (1.04, 0.96)), (60, 1)], "inout")
-    t.keys("", "rotation", [(80, 0), (125, 2.5), (170, 0), (215, -2.5), (260, 0)], "inout")
-    t.keys("", "scale", [(80, 1), (170, 1.03), (260, 1)], "inout")
-    t.keys("", "scale", [(280, 1), (285, (1.16, 0.86)), (292, (0.88, 1.12)), (299, (1.08, 0.94)),
-                         (306, (0.96, 1.04)), (314, 1), (330, 1)], "inout")
-    t.keys("", "rotation", [(280, 0), (287, -6), (294, 6), (301, -4), (308, 2), (316, 0), (330, 0)], "inout")
-    t.animation("inComing", 0, 60)
-    t.animation("ani", 80, 260)
-    t.animation("touchani", 280, 330)
-    return t
-
-
-def _rate_timeline():
-    """inComing 0-36 (pops up from the bottom edge), ani 50-170 (a little rock and a twinkle every 2 s)."""
-    t = Timeline()
-    _pop_in(t, "", 0)
-    t.keys("", "rotation", [(50, 0), (60, -9), (70, 9), (80, -5), (90, 0), (170, 0)], "inout")
-    t.keys("star", "scale", [(0, 1), (50, 1), (96, 1), (106, 1.3), (118, 1), (170, 1)], "inout")
-    t.keys("star", "rotation", [(50, 0), (96, 0), (104, -16), (112, 16), (120, 0), (170, 0)], "inout")
-    t.animation("inComing", 0, 36)
-    t.animation("ani", 50, 170)
-    return t
-
-
-def _more_timeline():
-    """Only the inner icon moves: the game keeps the button itself hidden at scale 0."""
-    t = Timeline()
-    _pop_in(t, "icon", 0)
-    t.keys("icon", "rotation", [(50, 0), (62, -12), (74, 12), (86, 0), (170, 0)], "inout")
-    t.animation("inComing", 0, 36)
-    t.animation("ani", 50, 170)
-    return t
-
-
-BREATH = (0, 72)
-ANI1 = (100, 250)
-ANI2 = (280, 430)
-EAR_REST = 10
-
-
-class _Pose:
-    """Where a puppy rests: its feet, its (possibly mirrored) scale, its head's tilt."""
-
-    def __init__(self, number):
-        self.feet, s, mirrored, self.tilt = DOGS[number]
-        self.scale = (-s if mirrored else s, s)
-
-
-def _rest(t, frame, pose):
-    """Keys the puppy's resting pose at FRAME, so that every idle starts and ends alike."""
-    for node, prop, value in (("", "position", pose.feet), ("", "scale", pose.scale), ("body", "scale", (1, 1)),
-                              ("head", "position", (0, 140)), ("head", "rotation", pose.tilt),
-                              ("head/earL", "rotation", EAR_REST), ("head/earR", "rotation", -EAR_REST),
-                              ("head/eyes", "scale", (1, 1)), ("tail", "rotation", 0)):
-        t.key(node, prop, frame, value, "inout")
-
-
-def _breathing(t):
-    first, last = BREATH
-    mid = (first + last) // 2
-    t.keys("body", "scale", [(first, (1, 1)), (mid, (1.025, 1.04)), (last, (1, 1))], "inout")
-    t.keys("head", "position", [(first, (0, 140)), (mid, (0, 146)), (last, (0, 140))], "inout")
-    t.keys("head/earL", "rotation", [(first, EAR_REST), (mid, EAR_REST + 4), (last, EAR_REST)], "inout")
-    t.keys("head/earR", "rotation", [(first, -EAR_REST), (mid, -EAR_REST - 4), (last, -EAR_REST)], "inout")
-
-
-def _blink(t, frame):
-    t.key("head/eyes", "scale", frame, (1, 1))
-    t.key("head/eyes", "scale", frame + 4, (1.04, 0.1), "out")
-    t.key("head/eyes", "scale", frame + 9, (1, 1), "in")
-
-
-def _wag_and_tilt(t, first, last, pose, tilt):
-    """A happy wag with the head tilted, a blink, the ears pricking up."""
-    _rest(t, first, pose)
-    for i, frame in enumerate(range(first + 8, last - 20, 9)):
-        t.key("tail", "rotation", frame, 30 if i % 2 else -22, "inout")
-    t.key("tail", "rotation", last - 12, 0, "inout")
-    t.key("head", "rotation", first + 22, pose.tilt + tilt, "inout")
-    t.key("head", "rotation", last - 40, pose.tilt + tilt, "inout")
-    t.key("head/earL", "rotation", first + 22, EAR_REST + (16 if tilt > 0 else -4), "inout")
-    t.key("head/earR", "rotation", first + 22, -EAR_REST + (4 if tilt > 0 else -16), "inout")
-    t.key("head/earL", "rotation", last - 40, EAR_REST + (16 if tilt > 0 else -4), "inout")
-    t.key("head/earR", "rotation", last - 40, -EAR_REST + (4 if tilt > 0 else -16), "inout")
-    _blink(t, first + 60)
-    _rest(t, last, pose)
-
-
-def _hop(t, first, last, pose, hops):
-    """Little hops with a squash on each landing, ears flopping, tail up."""
-    _rest(t, first, pose)
-    sx, sy = pose.scale
-    x, y = pose.feet
-    step = 34
-    start = first + 10
-    for h in range(hops):
-        s = start + h * step
-        t.key("", "scale", s, (sx * 1.08, sy * 0.9), "inout")
-        t.key("", "scale", s + 6, (sx * 0.95, sy * 1.06), "out")
-        t.key("", "scale", s + 24, (sx, sy), "inout")
-        t.key("", "scale", s + 30, (sx * 1.08, sy * 0.9), "in")
-        t.key("", "position", s + 4, (x, y), "inout")
-        t.key("", "position", s + 15, (x, y + 38), "out")
-        t.key("", "position", s + 28, (x, y), "in")
-        t.key("head/earL", "rotation", s + 15, EAR_REST - 6, "out")
-        t.key("head/earR", "rotation", s + 15, -EAR_REST + 6, "out")
-        t.key("head/earL", "rotation", s + 26, EAR_REST + 30, "out")
-        t.key("head/earR", "rotation", s + 26, -EAR_REST - 30, "out")
-        t.key("tail", "rotation", s + 15, 24, "inout")
-    end_hops = start + hops * step
-    t.key("", "scale", end_hops + 8, (sx, sy), "out")
-    t.key("head/earL", "rotation", end_hops + 14, EAR_REST, "inout")
-    t.key("head/earR", "rotation", end_hops + 14, -EAR_REST, "inout")
-    t.key("tail", "rotation", end_hops + 14, -16, "inout")
-    t.keys("head", "rotation", [(end_hops + 4, pose.tilt - 6), (end_hops + 24, pose.tilt + 6),
-                                (end_hops + 40, pose.tilt)], "inout")
-    _blink(t, end_hops + 30)
-    _rest(t, last, pose)
-
-
-def _dog_timeline(number):
-    """Breathing 0-72 (1.2 s), ani1 100-250 and ani2 280-430 (2.5 s each), each from rest back to rest."""
-    pose = _Pose(number)
-    t = Timeline()
-    _breathing(t)
-    # The two puppies do different things at the same time: dog 1's ani1 runs beside dog 2's ani2.
-    if number == 1:
-        _wag_and_tilt(t, *ANI1, pose, tilt=10)
-        _hop(t, *ANI2, pose, hops=2)
-    else:
-        _hop(t, *ANI1, pose, hops=1)
-        _wag_and_tilt(t, *ANI2, pose, tilt=-14)
-    t.animation("Breathing", *BREATH)
-    t.animation("ani1", *ANI1)
-    t.animation("ani2", *ANI2)
-    return t
-
-
 # ---------------------------------------------------------------- the rate-us popup
 
 
@@ -693,61 +385,8 @@ def _panel():
     ], filter="url(#shadow)")], [svg.drop_shadow("shadow", dy=6, blur=5, opacity=0.3)])
 
 
-def _puppy_face(pos, scale):
-    head = Node("face", "Sprite", image=puppy.image("head"), pos=pos, scale=scale, children=[
-        Node("eyes", "Sprite", image=puppy.image("eyes"), pos=(110, 90)),
-        Node("earL", "Sprite", image=puppy.image("ear"), pos=(24, 132), anchor=(0.35, 0.9), z=-1, rotation=16),
-        Node("earR", "Sprite", image=puppy.image("ear"), pos=(196, 132), anchor=(0.65, 0.9), z=-1, rotation=-16,
-             flipX=True),
-    ])
-    return head
-
-
 def _dim():
     return svg.document(960, 640, [svg.rect(0, 0, 960, 640, fill=FRAME_DARK)])
-
-
-def _rateus_tree():
-    w, h = PANEL_SIZE
-    px, py = PANEL_AT
-    panel_w, panel_h = w + 16, h + 20
-    # Panel-space: the heart sits under the stars; the face on the heart.
-    face = _puppy_face((panel_w / 2, _flip(panel_h, 200)), 0.78)
-    return Node("root", size=(960, 640), children=[
-        Node("dim", "Sprite", image=image("dim"), pos=(480, 320), opacity=0),
-        Node("panel", "Sprite", image=image("panel"), pos=(px, py), scale=0, z=1, children=[face]),
-        Node("yes", "Sprite", image=image("yes"), pos=YES_AT, scale=0, z=2),
-        Node("no", "Sprite", image=image("no"), pos=NO_AT, scale=0, z=2),
-    ])
-
-
-def _rateus_timeline():
-    """rateusShow 0-30 (the panel pops in, then the buttons), rateusout 40-70 (all shrink away); frame 0
-    and the end of rateusout are closed: nothing there has a size, so nothing can be touched."""
-    t = Timeline()
-    t.keys("dim", "opacity", [(0, 0), (12, DIM_OPACITY), (30, DIM_OPACITY)])
-    t.key("panel", "scale", 0, 0)
-    t.key("panel", "scale", 14, 1.08, "out")
-    t.key("panel", "scale", 22, 1, "inout")
-    t.key("panel", "scale", 30, 1)
-    for name in ("yes", "no"):
-        t.key(name, "scale", 0, 0)
-        t.key(name, "scale", 10, 0)
-        t.key(name, "scale", 20, 1.15, "out")
-        t.key(name, "scale", 27, 1, "inout")
-        t.key(name, "scale", 30, 1)
-        t.key(name, "scale", 40, 1)
-        t.key(name, "scale", 45, 1.12, "out")
-        t.key(name, "scale", 54, 0, "in")
-        t.key(name, "scale", 70, 0)
-    t.key("panel", "scale", 40, 1)
-    t.key("panel", "scale", 48, 1.06, "out")
-    t.key("panel", "scale", 62, 0, "in")
-    t.key("panel", "scale", 70, 0)
-    t.keys("dim", "opacity", [(40, DIM_OPACITY), (64, 0), (70, 0)])
-    t.animation("rateusShow", 0, 30)
-    t.animation("rateusout", 40, 70)
-    return t
 
 
 # ---------------------------------------------------------------- shared pieces
@@ -773,53 +412,22 @@ def _sparkle():
     ], [svg.radial_gradient("glow", [("0", WHITE, 0.8), ("1", WHITE, 0)])])
 
 
-def _trail_particles():
-    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=60, emissionRate=40,
-                life=(0.5, 0.15), angle=(90, 180), speed=(45, 25), gravity=(0, -60), positionVariance=(6, 6),
-                startSize=(28, 8), endSize=(6, 3), startSpin=(0, 45), endSpin=(120, 60),
-                startColor=(0.9, 0.88, 0.86, 1), startColorVariance=(0.1, 0.12, 0.14, 0),
-                endColor=(1, 0.75, 0.9, 0), blend="additive")
+# ---------------------------------------------------------------- all of them
 
 
-def _burst_particles():
-    return dict(texture="particles/sparkle.png", duration=0.15, maxParticles=40, emissionRate=260,
-                life=(0.55, 0.15), angle=(90, 180), speed=(260, 80), gravity=(0, -260), positionVariance=(10, 10),
-                startSize=(34, 10), endSize=(8, 4), startSpin=(0, 90), endSpin=(200, 90),
-                startColor=(1, 0.95, 0.6, 1), startColorVariance=(0, 0.05, 0.4, 0),
-                endColor=(0.95, 0.75, 1, 0), blend="additive")
-
-
-# ---------------------------------------------------------------- build
-
-
-def build(ctx):
-    pictures = {
+def pictures(ctx):
+    """Draws every picture of the title, and the dark frame and the sparkle every screen shares."""
+    drawings = {
         "bg": _background(), "cloud": _cloud(), "sun": _sun(), "bubble": _bubble(), "title": _title(),
         "playBtn": _disk_button(PLAY_DISK, PLAY, PLAY_LINE), "playTriangle": _triangle(),
         "rateUs": _rate_button(), "rateStar": _white_star(),
-        "moreFun": _disk_button(MORE_DISK, MORE, MORE_LINE), "moreIcon": _more_icon(),
+        "moreFun": _disk_button(MORE_DISK, MORE, MORE_LINE, margin=MORE_MARGIN), "moreIcon": _more_icon(),
         "privacy": _privacy_button(),
         "collarRed": _collar("#F26B6B", "#D04F55"), "collarBlue": _collar("#6EC3F0", "#3A97CC"), "bow": _bow(),
         "panel": _panel(), "dim": _dim(),
         "yes": _disk_button(PICK_DISK, YES, YES_LINE, _check()), "no": _disk_button(PICK_DISK, NO, NO_LINE, _cross()),
     }
-    for name, drawing in pictures.items():
+    for name, drawing in drawings.items():
         ctx.picture(image(name), drawing)
     ctx.picture("black.png", _black_frame())
     ctx.picture("particles/sparkle.png", _sparkle())
-    ctx.particles("particles/moveParticle.plist", **_trail_particles())
-    ctx.particles("particles/playBurst.plist", **_burst_particles())
-
-    root = _main_tree()
-    ctx.scene("mainMenu.csb", root, _scale_pairs(_main_timeline()))
-    for file, node, timeline in (("MainplayBtn.csb", "playBtn", _play_timeline()),
-                                 ("Maintitle.csb", "title", _title_timeline()),
-                                 ("Mainrateus.csb", "rateUs", _rate_timeline()),
-                                 ("MainmoreFun.csb", "moreFun", _more_timeline()),
-                                 ("MainDog1.csb", "Dog1", _dog_timeline(1)),
-                                 ("MainDog2.csb", "Dog2", _dog_timeline(2))):
-        ctx.scene(file, root.find(node), _scale_pairs(timeline))
-    ctx.scene("rateusland.csb", _rateus_tree(), _scale_pairs(_rateus_timeline()))
-
-    sounds.speech(ctx.output("sounds/welcome.mp3"), "Welcome to Puppy Salon!")
-    sounds.speech(ctx.output("welcome.mp3"), "Hello! Let's make the puppy pretty!")

@@ -3,6 +3,7 @@
 #include "app/Keys.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
+#include "engine/content/Timeline.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
@@ -245,6 +246,25 @@ void LevelFrame::onScreenShot(bool, const std::string&) {
     music.showSoundBtn();
     music.enableSceneTouch();
     showAfterScreenShot();
+}
+
+void LevelFrame::startIdleLoop(std::vector<eng::Timeline*> puppies) {
+    struct IdleCue {
+        double wait;
+        const char* animation;
+    };
+    static constexpr IdleCue kIdleLoop[] = {{0.5, "ani1"}, {3.5, "Breathing"}, {3.5, "ani2"}};
+    static constexpr double kIdleRest = 3.0;
+    using namespace eng::act;
+    std::vector<Ptr> cycle;
+    for (const IdleCue& cue : kIdleLoop) {
+        cycle.push_back(delay(cue.wait));
+        cycle.push_back(call([puppies, animation = cue.animation] {
+            for (eng::Timeline* puppy : puppies) puppy->play(animation, false);
+        }));
+    }
+    cycle.push_back(delay(kIdleRest));
+    runAction(repeatForever(sequence(std::move(cycle))));
 }
 
 void LevelFrame::finishLevel() {

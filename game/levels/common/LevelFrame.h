@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Events.h"
@@ -22,6 +23,7 @@
 namespace eng {
 class ParticleSystem;
 class Sprite;
+class Timeline;
 }  // namespace eng
 
 class LevelFrame : public eng::Layer {
@@ -52,6 +54,9 @@ public:
     };
     // The row of LEVEL (1 to 4).
     static const Layout& layoutOf(int level);
+
+    // A dragged tool or picture this high (its y in its parent's space) goes back where it came from.
+    static constexpr float kHeightLimit = 544;
 
     // The screenshot's file in the writable folder.
     static constexpr const char* kScreenShotFile = "GalleryImageName.png";
@@ -105,6 +110,10 @@ protected:
     // What a level hides for its screenshot beyond the frame buttons, and shows again after.
     virtual void hideForScreenShot() {}
     virtual void showAfterScreenShot() {}
+
+    // The puppies' idle loop, forever on the layer: "ani1" 0.5 s in, "Breathing" 3.5 s later, "ani2"
+    // 3.5 s after that, and a rest of 3 s; 10.5 s a pass. Every timeline of PUPPIES plays each.
+    void startIdleLoop(std::vector<eng::Timeline*> puppies);
 
     // The closing callback of the last step (levels 1 to 3): the reward sounds, the popup at local
     // z-order 20, home and next at scale 0, the sound button hidden.

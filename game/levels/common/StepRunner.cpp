@@ -220,8 +220,8 @@ void StepRunner::drag(Row& r, eng::Vec2 world) {
     eng::Vec2 to = inParentOf(tool, world);
     if (step.heightAfterMove) {
         tool.setPosition(to);
-        if (tool.position().y >= kHeightLimit) giveBack(r);
-    } else if (tool.position().y >= kHeightLimit) {
+        if (tool.position().y >= LevelFrame::kHeightLimit) giveBack(r);
+    } else if (tool.position().y >= LevelFrame::kHeightLimit) {
         giveBack(r);
     } else {
         tool.setPosition(to);

@@ -25,8 +25,6 @@ class LevelFrame;
 
 class StepRunner {
 public:
-    // A dragged tool this high (its y in its parent's space) goes back to its rack.
-    static constexpr float kHeightLimit = 544;
     // Progress per move in contact of a rubbing step.
     static constexpr double kFillStep = 0.004;
 

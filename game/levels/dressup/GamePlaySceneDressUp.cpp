@@ -1,8 +1,6 @@
 #include "levels/dressup/GamePlaySceneDressUp.h"
 
 #include <cstdlib>
-#include <sstream>
-#include <vector>
 
 #include "app/Keys.h"
 #include "app/Screen.h"
@@ -19,7 +17,6 @@ const char* const kSelectionSound = "sounds/selection.mp3";
 const char* const kPickedVoices = "sounds/expressions/speaking/";
 const char* const kDroppedVoices = "sounds/expressions/";
 
-constexpr float kHeightLimit = 544;       // a picture dragged this high goes back over the grid
 constexpr Vec2 kPictureHome{792, 300};    // where the dragged picture waits, hidden
 constexpr double kReturn = 0.25;          // the picture's way back, and the gate's closing
 constexpr double kToZone = 0.4;           // a dropped picture flies to its zone's centre
@@ -32,12 +29,6 @@ constexpr Vec2 kSlotPositions[GamePlaySceneDressUp::kSlots] = {{68, 322}, {68, 2
 constexpr double kBarIn = 4.0;
 constexpr double kBlinkAfterBar = 2.0;
 
-struct IdleCue {
-    double wait;
-    const char* animation;
-};
-constexpr IdleCue kIdleLoop[] = {{0.5, "ani1"}, {3.5, "Breathing"}, {3.5, "ani2"}};
-constexpr double kIdleRest = 3.0;
 }  // namespace
 
 // One category of the wardrobe. Its button, drop zone and hand pointer are "btn" + (c + 1), "rect" +
@@ -65,14 +56,6 @@ const Category kCategoryTable[GamePlaySceneDressUp::kCategories] = {
 };
 
 std::string numbered(const char* stem, int n) { return stem + std::to_string(n); }
-
-// The node at PATH ("a/b/c", each a direct child of the one before) below FROM.
-eng::Node& requirePath(eng::Node& from, const std::string& path) {
-    eng::Node* node = &from;
-    std::istringstream names(path);
-    for (std::string name; std::getline(names, name, '/');) node = &eng::requireChild(*node, name);
-    return *node;
-}
 
 eng::Sprite& asSprite(eng::Node& node) {
     auto* sprite = dynamic_cast<eng::Sprite*>(&node);
@@ -156,10 +139,10 @@ void GamePlaySceneDressUp::fillGrid() {
 void GamePlaySceneDressUp::lookUpParts() {
     for (int c = 0; c < kCategories; ++c) {
         const Category& category = kCategoryTable[c];
-        parts[c] = &asSprite(requirePath(category.onPuppy ? *dogNode : *sceneRoot, category.part));
+        parts[c] = &asSprite(eng::requirePath(category.onPuppy ? *dogNode : *sceneRoot, category.part));
         if (category.onPuppy) parts[c]->setVisible(false);
         if (category.pair) {
-            leftShoe = &asSprite(requirePath(*dogNode, category.pair));
+            leftShoe = &asSprite(eng::requirePath(*dogNode, category.pair));
             leftShoe->setVisible(false);
         }
     }
@@ -176,16 +159,7 @@ void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
                   delay(kBlinkAfterBar), call([this] { sceneTimeline->play("blink", true); })));
 }
 
-void GamePlaySceneDressUp::girlAni() {
-    using namespace eng::act;
-    std::vector<Ptr> cycle;
-    for (const IdleCue& cue : kIdleLoop) {
-        cycle.push_back(delay(cue.wait));
-        cycle.push_back(call([this, animation = cue.animation] { dogTimeline->play(animation, false); }));
-    }
-    cycle.push_back(delay(kIdleRest));
-    runAction(repeatForever(sequence(std::move(cycle))));
-}
+void GamePlaySceneDressUp::girlAni() { startIdleLoop({dogTimeline}); }
 
 // --- the wardrobe ------------------------------------------------------------------------------
 
@@ -261,7 +235,7 @@ void GamePlaySceneDressUp::pickThumbnail(int i, Vec2 world) {
 void GamePlaySceneDressUp::levelTouchMoved(const eng::Touch& touch, Vec2) {
     if (!itemPicked || !itemDragging) return;
     // The height is read where the previous move left the picture.
-    if (dragItem->position().y < kHeightLimit)
+    if (dragItem->position().y < LevelFrame::kHeightLimit)
         dragItem->setPosition(sceneRoot->toNodeSpace(touch.location));
     else
         cancelDrag();

@@ -66,14 +66,6 @@ Cues dryerBack(const char* readyLoop) {
     return {hide("dryer1"), show("dryer"), play(readyLoop, kLoop), openGate()};
 }
 
-// The idle loop of both puppies: the wait before each animation, then a rest.
-struct IdleCue {
-    double wait;
-    const char* animation;
-};
-constexpr IdleCue kIdleLoop[] = {{0.5, "ani1"}, {3.5, "Breathing"}, {3.5, "ani2"}};
-constexpr double kIdleRest = 3.0;
-
 const char* const kHairChain[] = {"centerBone", "bodyBone", "faceBone", "hairBone"};
 struct HairLayer {
     const char* name;
@@ -218,20 +210,7 @@ void GamePlaySceneHairSpa::lookUpTools() {
 void GamePlaySceneHairSpa::onEnterTransitionDidFinish() {
     LevelFrame::onEnterTransitionDidFinish();
     runner.run(kOpening);
-    startIdleLoop();
-}
-
-void GamePlaySceneHairSpa::startIdleLoop() {
-    using namespace eng::act;
-    std::vector<Ptr> cycle;
-    for (const IdleCue& cue : kIdleLoop) {
-        cycle.push_back(delay(cue.wait));
-        cycle.push_back(call([this, animation = cue.animation] {
-            for (eng::Timeline* dog : dogTimelines) dog->play(animation, false);
-        }));
-    }
-    cycle.push_back(delay(kIdleRest));
-    runAction(repeatForever(sequence(std::move(cycle))));
+    startIdleLoop({dogTimelines[0], dogTimelines[1]});
 }
 
 bool GamePlaySceneHairSpa::stepIsReady(int step) const { return runner.isReady(kToolStepNames[step]); }

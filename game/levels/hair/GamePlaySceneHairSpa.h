@@ -55,7 +55,6 @@ private:
     void loadScene();
     void lookUpHair();
     void lookUpTools();
-    void startIdleLoop();
 
     StepRunner runner;
     eng::Node* sceneRoot = nullptr;

@@ -239,6 +239,23 @@ TEST_F(HairTest, HomeStopsTheLayersChainsSoTheOpeningNeverEnds) {
     EXPECT_EQ(effectsOf("sounds/tool/startHair.mp3"), 0u);
 }
 
+// The contact's chain runs on the tool node and starts the work sound 0.4 s in: leaving before that
+// must not carry it into the next screen, by home or by next.
+TEST_F(HairTest, LeavingWithinATouchOfTheFirstContactCarriesNoToolSoundAway) {
+    for (const char* button : {"home", "next"}) {
+        SCOPED_TRACE(button);
+        engine->runWithScene(Level::createScene());
+        reach(0);
+        down(at("scessor"));
+        move(at("dummy"));
+        up(at("dummy"));
+        tap(at(button));
+        advance(3.0);
+        EXPECT_EQ(effectsOf("sounds/tool/scessor.mp3"), 0u);
+        EXPECT_NE(screen(), "GamePlaySceneHairSpa");
+    }
+}
+
 TEST_F(HairTest, TheChainStartsThisLevelForNumberOneAsThePopupsReplayAndBoardOneDo) {
     ASSERT_TRUE(LevelUp::hasSceneNumber(1));
     Level* first = level();

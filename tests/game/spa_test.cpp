@@ -104,6 +104,9 @@ protected:
     void play(int n) {
         const Play& p = kPlays[n];
         advanceUntil([&] { return ready(p.step) && gateOpen(); });
+        int readySteps = 0;
+        for (const Play& other : kPlays) readySteps += ready(other.step);
+        EXPECT_EQ(readySteps, 1) << "only " << p.step << " may be ready";
         if (p.kind == Kind::Tap) {
             tap(at(p.node));
             return;
@@ -191,13 +194,6 @@ TEST_F(SpaTest, StartsStillWithTheMoreAppsButtonHiddenAndNoToolAnsweringBeforeFo
     down(at("shampoo"));
     EXPECT_TRUE(held("shampoo"));
     EXPECT_EQ(effectsOf("sounds/selection.mp3"), 1u);
-    EXPECT_EQ(level()->timeline()->currentFrame(), 100);
-    EXPECT_FALSE(level()->timeline()->playing());
-    EXPECT_EQ(node("shampoo")->localZ(), 1);
-    eng::Node* hand = node("hintHand");
-    EXPECT_TRUE(hand->visible());
-    EXPECT_NEAR(hand->position().x, 601, 1);
-    EXPECT_NEAR(hand->position().y, 443, 6) << "it bobs";
 }
 
 // --- drag steps --------------------------------------------------------------------------------
@@ -210,13 +206,14 @@ struct Layer {
 struct RubCase {
     const char* step;
     const char* workSound;
+    std::optional<float> rotationOnHead;  // none: as it was picked
     std::vector<Layer> layers;
 };
 const RubCase kRubs[] = {
-    {"shampoo", "sounds/spa/drop.mp3", {{"foam", 1, 255}}},
-    {"steamer", "sounds/spa/steamer.mp3", {{"waterDrops", -1, 0}}},
-    {"comb", "sounds/spa/combing.mp3", {{"hair", -1, 0}, {"hairComb", 1, 255}}},
-    {"spray", "sounds/spa/spray.mp3", {}},
+    {"shampoo", "sounds/spa/drop.mp3", 48.0f, {{"foam", 1, 255}}},
+    {"steamer", "sounds/spa/steamer.mp3", 28.0f, {{"waterDrops", -1, 0}}},
+    {"comb", "sounds/spa/combing.mp3", std::nullopt, {{"hair", -1, 0}, {"hairComb", 1, 255}}},
+    {"spray", "sounds/spa/spray.mp3", 41.0f, {}},
 };
 
 void PrintTo(const RubCase& c, std::ostream* out) { *out << c.step; }
@@ -232,7 +229,9 @@ TEST_P(SpaRubTest, AnInterruptedStepKeepsItsFillAndLayersAndEndsOnThe251stMoveIn
     size_t stops = countOf("effects_stop_all"), completions = effectsOf("sounds/completion.mp3");
 
     down(at(p.node));
+    const float pickedRotation = node(p.node)->rotation();
     move(head());
+    EXPECT_FLOAT_EQ(node(p.node)->rotation(), c.rotationOnHead.value_or(pickedRotation));
     rubHead(99);
     move(kOffHead);
     move(kOffHead + Vec2{10, 0});
@@ -272,32 +271,46 @@ TEST_P(SpaRubTest, AnInterruptedStepKeepsItsFillAndLayersAndEndsOnThe251stMoveIn
 INSTANTIATE_TEST_SUITE_P(Steps, SpaRubTest, testing::ValuesIn(kRubs),
                          [](const testing::TestParamInfo<RubCase>& info) { return std::string(info.param.step); });
 
-struct BackCase {
+// How each tool is picked up and how it goes back.
+struct ToolCase {
     const char* step;
+    int frame;                           // the scene's timeline paused there
+    std::optional<float> pickScale;      // none: as the pose at that frame has it
+    Vec2 hand;
     Vec2 rack;
     bool closesGate;
     std::optional<float> scaleAfter;     // none: as it was picked
     std::optional<float> rotationAfter;  // none: as it was picked
     std::optional<float> glideScale;     // while it flies back
 };
-const BackCase kBacks[] = {
-    {"shampoo", {60.96f, 439.28f}, true, std::nullopt, 0.1f, std::nullopt},
-    {"steamer", {96.21f, 313.37f}, false, 0.8759f, 0.1f, std::nullopt},
-    {"scissor", {79.25f, 214.45f}, false, 0.8994f, std::nullopt, 0.1f},
-    {"comb", {43.88f, 126.55f}, true, 0.8f, std::nullopt, std::nullopt},
-    {"spray", {131.77f, 64.39f}, true, 0.5233f, 0.1f, std::nullopt},
+const ToolCase kTools[] = {
+    {"shampoo", 100, std::nullopt, {601, 443}, {60.96f, 439.28f}, true, std::nullopt, 0.1f, std::nullopt},
+    {"steamer", 120, 0.9f, {601, 443}, {96.21f, 313.37f}, false, 0.8759f, 0.1f, std::nullopt},
+    {"scissor", 170, 1.0f, {480, 317}, {79.25f, 214.45f}, false, 0.8994f, std::nullopt, 0.1f},
+    {"comb", 570, 1.0f, {601, 443}, {43.88f, 126.55f}, true, 0.8f, std::nullopt, std::nullopt},
+    {"spray", 620, 1.0f, {601, 443}, {131.77f, 64.39f}, true, 0.5233f, 0.1f, std::nullopt},
 };
 
-void PrintTo(const BackCase& c, std::ostream* out) { *out << c.step; }
+void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.step; }
 
-class SpaHeightTest : public SpaTest, public testing::WithParamInterface<BackCase> {};
+class SpaToolTest : public SpaTest, public testing::WithParamInterface<ToolCase> {};
 
-TEST_P(SpaHeightTest, AToolRaisedTo544GoesBackToItsRackAndThatFingerNoLongerDragsIt) {
-    const BackCase& c = GetParam();
+TEST_P(SpaToolTest, IsPickedUpAtItsFrameAndRaisedTo544GoesBackToItsRackOutOfThatFingersReach) {
+    const ToolCase& c = GetParam();
     const Play& p = kPlays[indexOf(c.step)];
     reach(indexOf(c.step));
     eng::Node* tool = node(p.node);
     down(at(p.node));
+    EXPECT_TRUE(held(c.step));
+    EXPECT_EQ(level()->timeline()->currentFrame(), c.frame);
+    EXPECT_FALSE(level()->timeline()->playing());
+    if (c.pickScale) {
+        EXPECT_FLOAT_EQ(tool->scaleX(), *c.pickScale);
+    }
+    EXPECT_EQ(tool->localZ(), 1);
+    EXPECT_TRUE(node("hintHand")->visible());
+    EXPECT_NEAR(node("hintHand")->position().x, c.hand.x, 1);
+    EXPECT_NEAR(node("hintHand")->position().y, c.hand.y, 6) << "it bobs";
     const float pickedScale = tool->scaleX(), pickedRotation = tool->rotation();
     move(kAboveLimit);
     EXPECT_TRUE(held(c.step)) << "the height is read before the tool moves";
@@ -325,8 +338,8 @@ TEST_P(SpaHeightTest, AToolRaisedTo544GoesBackToItsRackAndThatFingerNoLongerDrag
     EXPECT_TRUE(ready(c.step));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, SpaHeightTest, testing::ValuesIn(kBacks),
-                         [](const testing::TestParamInfo<BackCase>& info) { return std::string(info.param.step); });
+INSTANTIATE_TEST_SUITE_P(Tools, SpaToolTest, testing::ValuesIn(kTools),
+                         [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.step); });
 
 TEST_F(SpaTest, TheScissorTakesOneContactAndTheHaircutRunsItsCourse) {
     reach(indexOf("scissor"));

@@ -83,6 +83,19 @@ protected:
             if (e["t"].get<double>() > t + 0.0006 && isLevelSound(e["file"])) out.push_back(e["file"]);
         return out;
     }
+    // The frames [from, to] of ANIMATION in the scene file FILE of the assets.
+    static std::pair<double, double> framesOf(const char* file, const std::string& animation) {
+        auto doc = eng::test::TraceRecorder::Json::parse(*eng::readFile(std::string(PUPPY_ASSETS_DIR "/") + file));
+        for (auto& a : doc["timeline"]["animations"])
+            if (a["name"] == animation) return {a["from"].get<double>(), a["to"].get<double>()};
+        ADD_FAILURE() << file << " has no animation " << animation;
+        return {0, 0};
+    }
+    // Whether TIMELINE plays ANIMATION of FILE now.
+    static bool plays(const eng::Timeline& timeline, const char* file, const std::string& animation) {
+        auto [from, to] = framesOf(file, animation);
+        return timeline.playing() && timeline.currentFrame() >= from && timeline.currentFrame() <= to;
+    }
     // The time of the tick a touch given now is delivered in.
     double nextTick() const { return engine->time() + kTick; }
     eng::Node* soundMenu() const {
@@ -277,6 +290,7 @@ struct ToolCase {
     int frame;                           // the scene's timeline paused there
     std::optional<float> pickScale;      // none: as the pose at that frame has it
     Vec2 hand;
+    const char* readyLoop;
     Vec2 rack;
     bool closesGate;
     std::optional<float> scaleAfter;     // none: as it was picked
@@ -284,11 +298,11 @@ struct ToolCase {
     std::optional<float> glideScale;     // while it flies back
 };
 const ToolCase kTools[] = {
-    {"shampoo", 100, std::nullopt, {601, 443}, {60.96f, 439.28f}, true, std::nullopt, 0.1f, std::nullopt},
-    {"steamer", 120, 0.9f, {601, 443}, {96.21f, 313.37f}, false, 0.8759f, 0.1f, std::nullopt},
-    {"scissor", 170, 1.0f, {480, 317}, {79.25f, 214.45f}, false, 0.8994f, std::nullopt, 0.1f},
-    {"comb", 570, 1.0f, {601, 443}, {43.88f, 126.55f}, true, 0.8f, std::nullopt, std::nullopt},
-    {"spray", 620, 1.0f, {601, 443}, {131.77f, 64.39f}, true, 0.5233f, 0.1f, std::nullopt},
+    {"shampoo", 100, std::nullopt, {601, 443}, "shampooAni", {60.96f, 439.28f}, true, std::nullopt, 0.1f, std::nullopt},
+    {"steamer", 120, 0.9f, {601, 443}, "steamerAni", {96.21f, 313.37f}, false, 0.8759f, 0.1f, std::nullopt},
+    {"scissor", 170, 1.0f, {480, 317}, "scissorAni", {79.25f, 214.45f}, false, 0.8994f, std::nullopt, 0.1f},
+    {"comb", 570, 1.0f, {601, 443}, "comAni", {43.88f, 126.55f}, true, 0.8f, std::nullopt, std::nullopt},
+    {"spray", 620, 1.0f, {601, 443}, "conditionerAni", {131.77f, 64.39f}, true, 0.5233f, 0.1f, std::nullopt},
 };
 
 void PrintTo(const ToolCase& c, std::ostream* out) { *out << c.step; }
@@ -333,7 +347,7 @@ TEST_P(SpaToolTest, IsPickedUpAtItsFrameAndRaisedTo544GoesBackToItsRackOutOfThat
     EXPECT_EQ(gateOpen(), !c.closesGate);
     advance(0.2);
     EXPECT_TRUE(gateOpen());
-    EXPECT_TRUE(level()->timeline()->playing()) << "its ready loop again";
+    EXPECT_TRUE(plays(*level()->timeline(), "level2.csb", c.readyLoop)) << "its ready loop again";
     up({250, 250});
     EXPECT_TRUE(ready(c.step));
 }
@@ -378,14 +392,15 @@ TEST_F(SpaTest, TheScissorTakesOneContactAndTheHaircutRunsItsCourse) {
 
 struct TapCase {
     const char* step;
+    Vec2 hand;  // where the hint hand points once the step is ready
     double seconds;  // from the tap until the next step is ready
     const char* workSound;
     std::vector<std::pair<const char*, int>> layersAfter;
 };
 const TapCase kTaps[] = {
-    {"shower", 7.666, "sounds/spa/shower.mp3", {{"foam", 0}, {"waterDrops", 255}}},
-    {"dryerCall", 1.0, nullptr, {}},
-    {"dryer", 7.666, "sounds/spa/dryer.mp3", {}},
+    {"shower", {631, 509}, 7.666, "sounds/spa/shower.mp3", {{"foam", 0}, {"waterDrops", 255}}},
+    {"dryerCall", {908, 474}, 1.0, nullptr, {}},
+    {"dryer", {597, 416}, 7.666, "sounds/spa/dryer.mp3", {}},
 };
 
 void PrintTo(const TapCase& c, std::ostream* out) { *out << c.step; }
@@ -396,6 +411,10 @@ TEST_P(SpaTapTest, ATapAnswersOnceAndItsSequenceReadiesTheNextStepOnTime) {
     const TapCase& c = GetParam();
     const int n = indexOf(c.step);
     reach(n);
+    eng::Node* hand = node("hintHand");
+    EXPECT_TRUE(hand->visible());
+    EXPECT_NEAR(hand->position().x, c.hand.x, 1);
+    EXPECT_NEAR(hand->position().y, c.hand.y, 6) << "it bobs";
     size_t selections = effectsOf("sounds/selection.mp3");
     const double tapped = nextTick();
     tap(at(kPlays[n].node));
@@ -421,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SpaTapTest, testing::ValuesIn(kTaps),
 // --- the puppy ---------------------------------------------------------------------------------
 
 TEST_F(SpaTest, ThePuppyBreathesOnWhileItsReactionsPlay) {
-    EXPECT_TRUE(level()->dogBreathing()->playing());
+    EXPECT_TRUE(plays(*level()->dogBreathing(), "Level2Dog.csb", "Breathing"));
     EXPECT_FALSE(level()->dogReactions()->playing());
     reach(0);
     down(at("shampoo"));
@@ -432,16 +451,16 @@ TEST_F(SpaTest, ThePuppyBreathesOnWhileItsReactionsPlay) {
     std::vector<float> turns, breaths;
     for (int i = 0; i < 20; ++i) {
         rubHead(1);
-        ASSERT_TRUE(level()->dogBreathing()->playing());
-        EXPECT_GE(level()->dogBreathing()->currentFrame(), 460);
-        EXPECT_LE(level()->dogBreathing()->currentFrame(), 610);
+        ASSERT_TRUE(plays(*level()->dogBreathing(), "Level2Dog.csb", "Breathing"));
+        ASSERT_TRUE(plays(*level()->dogReactions(), "Level2Dog.csb", "ani2"));
         turns.push_back(face->rotation());
         breaths.push_back(body->scaleY());
     }
     EXPECT_NE(turns.front(), turns.back()) << "the reaction moves the face";
     EXPECT_NE(breaths.front(), breaths.back()) << "the breath moves the body";
     up(head());
-    EXPECT_TRUE(level()->dogBreathing()->playing()) << "a return pauses only the reactions";
+    EXPECT_TRUE(plays(*level()->dogBreathing(), "Level2Dog.csb", "Breathing")) << "a return pauses only the reactions";
+    EXPECT_FALSE(level()->dogReactions()->playing());
 }
 
 // --- leaving -----------------------------------------------------------------------------------

@@ -9,6 +9,8 @@ A matcher is a dict of fields an event must carry with equal values (a bool matc
 import json
 import os
 import re
+import struct
+import zlib
 
 T_TOLERANCE = 0.0005
 DUMP_FIELDS = ["name", "type", "visible", "opacity", "pos", "scale", "rotation", "z", "box", "children"]
@@ -138,10 +140,73 @@ def check_dump(path, expected):
 
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+COLOUR_TOLERANCE = 40  # the largest difference of one channel that still counts as the same colour
+
+
+def png_rows(content):
+    """The rows, top to bottom, of (red, green, blue) of an 8-bit RGB or RGBA non-interlaced PNG."""
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(content):
+        length, kind = struct.unpack(">I4s", content[pos:pos + 8])
+        body = content[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError("not an 8-bit RGB or RGBA PNG without interlacing")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, channels)])
+        previous = line
+    return rows
+
+
+def colour(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def check_pixels(path, content, pixels):
+    """Each of PIXELS: the picture's pixel "at" [x, y] (from the bottom-left, as design points) is "like"
+    or "unlike" a colour "#RRGGBB"."""
+    try:
+        rows = png_rows(content)
+    except (ValueError, zlib.error, struct.error) as e:
+        return [f"{path}: cannot read its pixels: {e}"]
+    failures = []
+    for pixel in pixels:
+        x, y = pixel["at"]
+        have = rows[len(rows) - 1 - y][x]
+        for rule in ("like", "unlike"):
+            if rule in pixel:
+                same = max(abs(h - w) for h, w in zip(have, colour(pixel[rule]))) <= COLOUR_TOLERANCE
+                if same != (rule == "like"):
+                    shown = "#%02X%02X%02X" % have
+                    failures.append(f"{path}: pixel {[x, y]} is {shown}, expected {rule} {pixel[rule]}")
+    return failures
 
 
 def check_file(path, expected, case_dir):
-    """A file left by the run: exists (or is absent), is a PNG, contains a text, equals a case file."""
+    """A file left by the run: exists (or is absent), is a PNG, contains a text, equals a case file, has
+    pixels of some colours."""
     if expected.get("absent"):
         return [f"{path} exists but should not"] if os.path.exists(path) else []
     if not os.path.isfile(path):
@@ -154,6 +219,8 @@ def check_file(path, expected, case_dir):
     for text in expected.get("contains", []):
         if text.encode() not in content:
             failures.append(f"{path} does not contain {text!r}")
+    if "pixels" in expected:
+        failures += check_pixels(path, content, expected["pixels"])
     if "same_as" in expected:
         with open(os.path.join(case_dir, expected["same_as"]), "rb") as f:
             if f.read() != content:

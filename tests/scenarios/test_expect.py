@@ -2,9 +2,11 @@
 """The expectation library must fail when it should: a checker that always passes hides every fault."""
 import json
 import os
+import struct
 import sys
 import tempfile
 import unittest
+import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -85,6 +87,49 @@ class Files(unittest.TestCase):
         self.assertEqual(len(expect.check_dump(good, {"has_node": [{"name": "kitten"}]})), 1)
         bad = self.write("bad.json", json.dumps({"t": 1.0, "scene": "Splash", "root": dict(node, children=[sprite])}))
         self.assertEqual(len(expect.check_dump(bad, {})), 1)  # the sprite without "image"
+
+    def png(self, name, rows, channels):
+        """A PNG of ROWS (top to bottom) of pixels of CHANNELS bytes; row n filtered by "Up" when n is odd."""
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        raw, previous = b"", bytes(len(rows[0]) * channels)
+        for n, row in enumerate(rows):
+            line = bytes(v for pixel in row for v in pixel)
+            if n % 2:
+                raw += b"\x02" + bytes((a - b) & 255 for a, b in zip(line, previous))
+            else:
+                raw += b"\x00" + line
+            previous = line
+        header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2 if channels == 3 else 6, 0, 0, 0)
+        path = os.path.join(self.dir.name, name)
+        with open(path, "wb") as f:
+            f.write(expect.PNG_SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) +
+                    chunk(b"IEND", b""))
+        return path
+
+    def test_pixels_are_read_from_the_bottom_left(self):
+        blue, white = (0x4F, 0xB3, 0xE8), (255, 255, 255)
+        for channels in (3, 4):
+            with self.subTest(channels=channels):
+                top, bottom = [white, white], [blue, white]
+                path = self.png("p.png", [[p + (255,) * (channels - 3) for p in r] for r in (top, bottom)], channels)
+                table = [
+                    ({"at": [0, 0], "like": "#4FB3E8"}, 0),
+                    ({"at": [0, 0], "like": "#4FB3FF"}, 0),  # within the tolerance
+                    ({"at": [0, 1], "like": "#4FB3E8"}, 1),
+                    ({"at": [1, 0], "unlike": "#4FB3E8"}, 0),
+                    ({"at": [0, 0], "unlike": "#4FB3E8"}, 1),
+                ]
+                for pixel, failures in table:
+                    found = expect.check_file(path, {"png": True, "pixels": [pixel]}, "")
+                    self.assertEqual(len(found), failures, pixel)
+
+    def test_unreadable_pixels_are_a_failure(self):
+        path = self.write("grey.png", "")
+        header = struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(expect.PNG_SIGNATURE + struct.pack(">I4s", len(header), b"IHDR") + header)
+        self.assertEqual(len(expect.check_file(path, {"pixels": [{"at": [0, 0], "like": "#FFFFFF"}]}, "")), 1)
 
 
 if __name__ == "__main__":

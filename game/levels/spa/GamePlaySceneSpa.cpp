@@ -79,9 +79,8 @@ std::vector<Step> spaSteps() {
          .readyLoop = "steamerAni",
          .back = takeBack(kSteamerRack, 0.8759f, {pause("dog", 0), rotate(kTool, 0.1f)}, "steamerAni")},
         {.name = "scissor", .touched = "scissor", .target = "dummyHead", .pickFrame = 170, .hand = Vec2{480, 317},
-         .pickScale = 1.0f, .pickZ = 1,
-         .then = Cues{play("scissorMove"), sound("sounds/spa/scissor.mp3", kLoop), wait(1.5),
-                      hide(overlay("hairCut1")), steps::opacity(overlay("hairCut1"), 0), wait(2.0),
+         .pickScale = 1.0f, .pickZ = 1, .onFinish = {play("scissorMove"), sound("sounds/spa/scissor.mp3", kLoop)},
+         .then = Cues{wait(1.5), hide(overlay("hairCut1")), steps::opacity(overlay("hairCut1"), 0), wait(2.0),
                       hide(overlay("hairCut2")), steps::opacity(overlay("hairCut2"), 0), wait(0.8333)} +
                  workDone({handAt({908, 474}), ready("dryerCall")}),
          .thenOnLayer = true, .readyLoop = "scissorAni",

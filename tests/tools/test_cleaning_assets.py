@@ -1,13 +1,14 @@
 """The cleaning level's committed assets keep the contract GamePlaySceneCleaning relies on: the named nodes
 under their parents, the animations on the files the game plays them from, stories whose pose at every
 pick-up frame has the tool to pick at the rest place the game moves it back to, hint spots that point at
-their targets, timelines that leave alone what the game animates, and a layout that keeps the frame's
-buttons and the screen's edges clear.
+their targets, timelines that leave alone what the game animates, the hammer's knocks on its strikes, and
+a layout that keeps the frame's buttons and the screen's edges clear.
 
 Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure."""
 import copy
 import json
 import os
+import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -95,6 +96,10 @@ GAME_OWNED = ([(f"item{n}", None) for n in range(1, 7)] + [(f"grid/btn{n}", None
                                      "bar/inner", "dummy", "apppromotionbtn")]
               + [(n, "opacity") for n in ("floorDust", "florWater", "potDust", "mirrorDust")]
               + [("working1", "opacity"), ("working1", "scale"), ("working2", "opacity"), ("working2", "scale")])
+# The game plays "sounds/tool/wrench.mp3" looping from the start of each hammer animation for this long.
+HAMMER_SOUND = ("sounds/tool/wrench.mp3", 5.0)
+# How late a knock may be heard after its strike: the encoder's delay and a little more.
+KNOCK_LAG = 0.07
 BUTTONS = [(33, 160), (33, 94), (33, 29)]
 BUTTON_REACH = 40  # half a frame button across, with a little room
 SOUNDS = (["sounds/tool/startClean.mp3", "sounds/tool/bin.mp3", "sounds/tool/drag.mp3", "sounds/tool/dust-clean.mp3",
@@ -325,6 +330,46 @@ class Story(unittest.TestCase):
                 self.assertEqual(node_scale(bloom), (1, 1))
         end = posed(MAIN, ranges["boneMove"][1])
         self.assertEqual(find(end, "bone")["pos"], find(end, "boneShadow")["pos"])
+
+
+def strikes(file, animation):
+    """Seconds from the start of ANIMATION at which the hammer comes down: a rotation key back at 0 after
+    one lifted to 30."""
+    first, last = animations(file)[animation]
+    fps = load(file)["timeline"].get("fps", 60)
+    keys = next(t["keys"] for t in tracks(file) if t["node"] == "hammer" and t["property"] == "rotation")
+    return [(b["frame"] - first) / fps for a, b in zip(keys, keys[1:])
+            if first <= b["frame"] <= last and a["value"] == 30 and b["value"] == 0]
+
+
+def onsets(path, threshold=0.02, apart=0.1):
+    """Seconds at which sounds start in PATH: the first samples above THRESHOLD after APART of quiet."""
+    samples = subprocess.run(["sox", str(path), "-t", "dat", "-"], capture_output=True, text=True, check=True).stdout
+    found, last = [], None
+    for line in samples.splitlines():
+        if line.startswith(";"):
+            continue
+        t, *values = map(float, line.split())
+        if max(abs(v) for v in values) > threshold:
+            if last is None or t - last > apart:
+                found.append(t)
+            last = t
+    return found
+
+
+class Sounds(unittest.TestCase):
+    def test_the_hammers_knocks_fall_on_its_strikes_and_never_come_again_while_it_rests(self):
+        sound, played = HAMMER_SOUND
+        length = float(subprocess.run(["sox", "--i", "-D", str(ASSETS / sound)], capture_output=True, text=True,
+                                      check=True).stdout)
+        self.assertGreater(length, played, "the loop would start over while the hammer rests")
+        knocks = onsets(ASSETS / sound)
+        for animation in ("hammerMove1", "hammerMove2"):
+            hits = strikes(HUT, animation)
+            with self.subTest(animation=animation):
+                self.assertEqual(len(knocks), len(hits))
+                for hit, knock in zip(hits, knocks):
+                    self.assertTrue(0 <= knock - hit <= KNOCK_LAG, f"strike at {hit:.3f} s, knock at {knock:.3f} s")
 
 
 class Layout(unittest.TestCase):

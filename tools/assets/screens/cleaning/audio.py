@@ -1,10 +1,13 @@
 """The cleaning level's sounds: the spoken start, the bin, things put in place, the brush and the wet
-scrubbing (both loops), the stage coming in and the hammer's taps (a loop); the spray, the chime and
-the cheers are the ones every level shares."""
+scrubbing (both loops), the stage coming in and the hammer's knocks (played as a loop); the spray, the
+chime and the cheers are the ones every level shares."""
 import common
 import sounds
 
+from . import stages
+
 TOOL = "sounds/tool"
+LOOP_PLAYED = 5.0  # seconds the game lets the hammer's loop play
 
 
 def _bin():
@@ -25,10 +28,16 @@ def _dust_clean():
 
 
 def _taps():
-    """Three hammer taps on wood a loop: a low knock with a little click."""
+    """The hammer's knocks on a nail, a low knock with a little click each, at the strikes of its strokes
+    (stages.py), for the game starts it with the hammer's animation. The game loops it for 5 s; the silence
+    after the knocks makes it longer than that, so they never come again while the hammer rests."""
     tap = [(0.02, ["whitenoise"], ["gain", -12, "highpass", 2000, "fade", "q", 0.001, 0.02, 0.018]),
            (0.12, ["sine", "330/180"], ["fade", "q", 0.002, 0.12, 0.11])]
-    return tap + [(0.26,)] + tap + [(0.26,)] + tap + [(0.52,)]
+    stroke = stages.TAP / stages.FPS
+    first_strike = (stages.APPROACH + stages.TAP) / stages.FPS
+    knock = sum(piece[0] for piece in tap)
+    knocks = [(first_strike,)] + (tap + [(stroke - knock,)]) * stages.STROKES
+    return knocks + [(LOOP_PLAYED + stroke - sum(piece[0] for piece in knocks),)]
 
 
 def _deco(path):

@@ -3,7 +3,8 @@ house is rebuilt and nailed, and Level3_Working2.csb, where the flowers are plan
 
 The house stage's timeline is one story in step order like the room's: at each pick-up frame the piece
 to place waits at its rest place and the pieces before it sit in the house; then the hammer waits at its
-place before each nail, and the first nail is in when the second is hammered."""
+place before each nail, and the first nail is in when the second is hammered. The hammer strikes each
+nail STROKES times, at the knocks of "sounds/tool/wrench.mp3", which the game starts with the strokes."""
 from scenefile import Node, Timeline
 
 from . import layout as L
@@ -18,10 +19,13 @@ ANIMATIONS = {
     "btn3": (290, 330), "btnBlink3": (335, 365), "btnMove3": (375, 425),
     "btn4": (430, 470), "btnBlink4": (478, 515), "btnMove4": (525, 575),
     "nailIn": (585, 625), "hammerIn": (635, 680), "hammerBlink1": (688, 730), "hammerMove1": (740, 905),
-    "hammerBlink2": (912, 945), "hammerMove2": (955, 1230),
+    "hammerBlink2": (912, 945), "hammerMove2": (955, 1110),
 }
 REST_SCALE = L.HUT_PIECE_REST_SCALE
+FPS = 60
 TAP = 24  # frames of one hammer stroke: lift, then strike
+APPROACH = 8  # frames from the start of a hammer animation to its first lift
+STROKES = 5  # on each nail; the first nail's strokes and the glide on to the second end before "hammerBlink2"
 HAMMER_OFF_NAIL = (46, -16)  # where the hammer's middle is when its face is on a nail
 
 
@@ -79,15 +83,15 @@ def _strokes(t, first, strokes, nail):
     is in after the last. Returns the frame of the last stroke."""
     nx, ny = L.NAILS[nail]
     hx, hy = _on_nail(nail)
-    glide(t, "hammer", [(first, (hx + 12, hy + 12)), (first + 8, (hx, hy))])
+    glide(t, "hammer", [(first, (hx + 12, hy + 12)), (first + APPROACH, (hx, hy))])
     node = f"nail{nail + 1}"
     for k in range(strokes):
-        lift = first + 8 + k * TAP
+        lift = first + APPROACH + k * TAP
         t.key("hammer", "rotation", lift, 0, "inout")
         t.key("hammer", "rotation", lift + 14, 30, "out")
         t.key("hammer", "rotation", lift + TAP, 0, "in")
         hold(t, node, "position", lift + TAP, (nx, ny - 3 * min(k + 1, 4)))
-    end = first + 8 + strokes * TAP
+    end = first + APPROACH + strokes * TAP
     hold(t, node, "image", end, image("nailDone"))
     return end
 
@@ -108,17 +112,17 @@ def _hammer(t):
     ready_loop(t, "hammer", *ANIMATIONS["hammerBlink1"])
 
     first, last = ANIMATIONS["hammerMove1"]
-    end = _strokes(t, first, 5, 0)
+    end = _strokes(t, first, STROKES, 0)
     glide(t, "hammer", [(end, _on_nail(0)), (last - 4, L.HAMMER_REST[1])])
     ready_loop(t, "hammer", *ANIMATIONS["hammerBlink2"])
 
     first, last = ANIMATIONS["hammerMove2"]
-    end = _strokes(t, first, 10, 1)
+    end = _strokes(t, first, STROKES, 1)
     pop_out(t, "hammer", end + 8)
 
 
 def hut_timeline():
-    t = Timeline(fps=60)
+    t = Timeline(fps=FPS)
     _pieces(t)
     _hammer(t)
     for name, (first, last) in ANIMATIONS.items():

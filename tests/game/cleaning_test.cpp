@@ -615,16 +615,10 @@ TEST_F(CleaningTest, HomeWhileTheHammerWorksStopsItsChainAndItsLoop) {
     EXPECT_EQ(trace.of("effect").back()["file"], "sounds/selection.mp3") << "no cheer from the hammer's chain";
 }
 
-TEST_F(CleaningTest, NextGoesStraightOnWhateverTheStepOrIsNotShownWhileThereIsNoNextLevel) {
+TEST_F(CleaningTest, NextGoesStraightOnWhateverTheStep) {
     reach("vase");
-    double placed = dropOnTarget("vase");
+    dropOnTarget("vase");
     advance(0.5);
-    if (!LevelUp::hasSceneNumber(4)) {
-        EXPECT_EQ(engine->runningScene()->find("next"), nullptr) << "no button that leads nowhere";
-        tap({33, 94});
-        EXPECT_NEAR(secondsUntil(placed, [&] { return ready("food"); }), 3.2, kExact) << "the level goes on";
-        return;
-    }
     Level* leaving = level();
     tap(at("next"));
     EXPECT_EQ(actionsUnder(*leaving), 0u);

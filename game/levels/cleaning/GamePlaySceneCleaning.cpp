@@ -229,7 +229,7 @@ const std::vector<Step>& GamePlaySceneCleaning::steps() {
     return table;
 }
 
-GamePlaySceneCleaning::GamePlaySceneCleaning() : LevelFrame(3), runner(*this, steps()) {}
+GamePlaySceneCleaning::GamePlaySceneCleaning() : SteppedLevel(3, steps()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneCleaning::createScene() { return physicsSceneWith<GamePlaySceneCleaning>(); }
 
@@ -306,21 +306,4 @@ void GamePlaySceneCleaning::onEnterTransitionDidFinish() {
     LevelFrame::onEnterTransitionDidFinish();
     runner.run(kShelfIn);
     runner.run(kBeesIn);
-}
-
-// --- touches -----------------------------------------------------------------------------------
-
-bool GamePlaySceneCleaning::levelTouchBegan(const eng::Touch& touch, Vec2 point) {
-    if (std::optional<bool> taken = runner.touchBegan(touch.location)) return *taken;
-    // Nothing to take: the trail follows the finger until it lifts.
-    touchTrail->setPosition(point);
-    touchTrail->resetSystem();
-    return true;
-}
-
-void GamePlaySceneCleaning::levelTouchMoved(const eng::Touch& touch, Vec2) { runner.touchMoved(touch.location); }
-
-void GamePlaySceneCleaning::levelTouchEnded(const eng::Touch&, Vec2) {
-    touchTrail->stopSystem();
-    runner.touchEnded();
 }

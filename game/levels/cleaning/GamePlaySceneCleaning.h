@@ -8,15 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "levels/common/LevelFrame.h"
-#include "levels/common/StepRunner.h"
+#include "levels/common/SteppedLevel.h"
 #include "levels/common/Steps.h"
 
 namespace eng {
 class Timeline;
 }
 
-class GamePlaySceneCleaning : public LevelFrame {
+class GamePlaySceneCleaning : public SteppedLevel {
 public:
     GamePlaySceneCleaning();
 
@@ -31,14 +30,8 @@ public:
     // later; the bees fly in at 6.5 s.
     void onEnterTransitionDidFinish() override;
 
-    const StepRunner& stepRunner() const { return runner; }
     eng::Timeline* timeline() const { return sceneTimeline; }
     eng::Timeline* hutTimeline() const { return houseTimeline; }
-
-protected:
-    bool levelTouchBegan(const eng::Touch& touch, eng::Vec2 point) override;
-    void levelTouchMoved(const eng::Touch& touch, eng::Vec2 point) override;
-    void levelTouchEnded(const eng::Touch& touch, eng::Vec2 point) override;
 
 private:
     bool init(eng::phys::World* physics);
@@ -46,7 +39,6 @@ private:
     void prepareRoom();
     void prepareStages();
 
-    StepRunner runner;
     eng::Node* sceneRoot = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
     eng::Timeline* houseTimeline = nullptr;

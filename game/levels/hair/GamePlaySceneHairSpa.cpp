@@ -147,7 +147,7 @@ const std::vector<Step>& GamePlaySceneHairSpa::steps() {
     return table;
 }
 
-GamePlaySceneHairSpa::GamePlaySceneHairSpa() : LevelFrame(1), runner(*this, steps()) {}
+GamePlaySceneHairSpa::GamePlaySceneHairSpa() : SteppedLevel(1, steps()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneHairSpa::createScene() {
     return physicsSceneWith<GamePlaySceneHairSpa>();
@@ -217,17 +217,3 @@ bool GamePlaySceneHairSpa::stepIsReady(int step) const { return runner.isReady(k
 bool GamePlaySceneHairSpa::stepIsHeld(int step) const { return runner.isHeld(kToolStepNames[step]); }
 bool GamePlaySceneHairSpa::bottleIsReady(int b) const { return runner.isReady("bottle" + std::to_string(b + 1)); }
 bool GamePlaySceneHairSpa::bottleIsHeld(int b) const { return runner.isHeld("bottle" + std::to_string(b + 1)); }
-
-// --- touches -----------------------------------------------------------------------------------
-
-bool GamePlaySceneHairSpa::levelTouchBegan(const eng::Touch& touch, Vec2) {
-    runner.touchBegan(touch.location);
-    return true;
-}
-
-void GamePlaySceneHairSpa::levelTouchMoved(const eng::Touch& touch, Vec2) { runner.touchMoved(touch.location); }
-
-void GamePlaySceneHairSpa::levelTouchEnded(const eng::Touch&, Vec2) {
-    touchTrail->stopSystem();
-    runner.touchEnded();
-}

@@ -7,15 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "levels/common/LevelFrame.h"
-#include "levels/common/StepRunner.h"
+#include "levels/common/SteppedLevel.h"
 #include "levels/common/Steps.h"
 
 namespace eng {
 class Timeline;
 }
 
-class GamePlaySceneHairSpa : public LevelFrame {
+class GamePlaySceneHairSpa : public SteppedLevel {
 public:
     // Tool steps in flag order: scissors, gel, comb, dryer, jug, brush dip, colour brush, styling comb,
     // spray, last dryer. The bottles keep flags of their own.
@@ -45,10 +44,6 @@ public:
     float progress() const { return runner.progress(); }
     eng::Timeline* timeline() const { return sceneTimeline; }
 
-protected:
-    bool levelTouchBegan(const eng::Touch& touch, eng::Vec2 point) override;
-    void levelTouchMoved(const eng::Touch& touch, eng::Vec2 point) override;
-    void levelTouchEnded(const eng::Touch& touch, eng::Vec2 point) override;
 
 private:
     bool init(eng::phys::World* physics);
@@ -56,7 +51,6 @@ private:
     void lookUpHair();
     void lookUpTools();
 
-    StepRunner runner;
     eng::Node* sceneRoot = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
     eng::Timeline* backgroundTimeline = nullptr;

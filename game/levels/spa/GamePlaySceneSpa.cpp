@@ -124,7 +124,7 @@ const std::vector<Step>& GamePlaySceneSpa::steps() {
     return table;
 }
 
-GamePlaySceneSpa::GamePlaySceneSpa() : LevelFrame(2), runner(*this, steps()) {}
+GamePlaySceneSpa::GamePlaySceneSpa() : SteppedLevel(2, steps()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneSpa::createScene() { return physicsSceneWith<GamePlaySceneSpa>(); }
 
@@ -187,18 +187,4 @@ void GamePlaySceneSpa::hideForScreenShot() {
     music.playEffect("sounds/completion.mp3", false);
     celebrationBurst->stopSystem();
     explosion->stopSystem();
-}
-
-// --- touches -----------------------------------------------------------------------------------
-
-bool GamePlaySceneSpa::levelTouchBegan(const eng::Touch& touch, Vec2) {
-    runner.touchBegan(touch.location);
-    return true;
-}
-
-void GamePlaySceneSpa::levelTouchMoved(const eng::Touch& touch, Vec2) { runner.touchMoved(touch.location); }
-
-void GamePlaySceneSpa::levelTouchEnded(const eng::Touch&, Vec2) {
-    touchTrail->stopSystem();
-    runner.touchEnded();
 }

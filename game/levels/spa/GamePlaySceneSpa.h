@@ -6,8 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "levels/common/LevelFrame.h"
-#include "levels/common/StepRunner.h"
+#include "levels/common/SteppedLevel.h"
 #include "levels/common/Steps.h"
 
 namespace eng {
@@ -15,7 +14,7 @@ class ParticleSystem;
 class Timeline;
 }  // namespace eng
 
-class GamePlaySceneSpa : public LevelFrame {
+class GamePlaySceneSpa : public SteppedLevel {
 public:
     GamePlaySceneSpa();
 
@@ -29,15 +28,11 @@ public:
     // The opening: the tools come 3.5 s after the transition, the shampoo is ready 1.3 s later.
     void onEnterTransitionDidFinish() override;
 
-    const StepRunner& stepRunner() const { return runner; }
     eng::Timeline* timeline() const { return sceneTimeline; }
     eng::Timeline* dogReactions() const { return dogTimeline; }
     eng::Timeline* dogBreathing() const { return breathingTimeline; }
 
 protected:
-    bool levelTouchBegan(const eng::Touch& touch, eng::Vec2 point) override;
-    void levelTouchMoved(const eng::Touch& touch, eng::Vec2 point) override;
-    void levelTouchEnded(const eng::Touch& touch, eng::Vec2 point) override;
     // The photo also rings the completion chime and stops both bursts.
     void hideForScreenShot() override;
 
@@ -48,7 +43,6 @@ private:
     void loadDog();
     void lookUpOverlays();
 
-    StepRunner runner;
     eng::Node* sceneRoot = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
     eng::Timeline* dogTimeline = nullptr;

@@ -82,11 +82,26 @@ def prepare(case_dir, out_dir, case):
     return data_dir
 
 
+def join_scripts(case_dir, parts, run_dir):
+    """The scripts PARTS (relative to CASE_DIR) one after the other, as run_dir/script.txt, whose line
+    numbers the program's messages then refer to."""
+    joined = os.path.join(run_dir, "script.txt")
+    with open(joined, "w", encoding="utf-8") as out:
+        for part in parts:
+            out.write(f"# --- {part}\n")
+            with open(os.path.join(case_dir, part), encoding="utf-8") as f:
+                out.write(f.read().rstrip("\n") + "\n")
+    return joined
+
+
 def run_program(program, case_dir, run_dir, data_dir, run):
     trace = os.path.join(run_dir, "trace.jsonl")
     command = [program, "--headless", "--data-dir", data_dir, "--trace", trace]
-    if run.get("script", "script.txt"):
-        command += ["--script", os.path.join(case_dir, run.get("script", "script.txt"))]
+    script = run.get("script", "script.txt")
+    if isinstance(script, list):
+        script = join_scripts(case_dir, script, run_dir)
+    if script:
+        command += ["--script", os.path.join(case_dir, script)]
     port = closed_port()
     for name, path in DEFAULT_FEEDS.items():
         command += ["--set", f"{name}=http://127.0.0.1:{port}{path}"]
@@ -143,7 +158,8 @@ def main(argv):
             if server:
                 server.stop()
         failures = [error] if error else check_run(case_dir, out_dir, run, status, trace, stdout, stderr)
-        label = run.get("name", run.get("script", "script.txt"))
+        script = run.get("script", "script.txt")
+        label = run.get("name", " + ".join(script) if isinstance(script, list) else script)
         if failures:
             failed = True
             print(f"FAIL run {number} ({label}); output in {run_dir}")

@@ -17,7 +17,7 @@ ART = ROOT / "tools" / "assets" / "art"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
 import build  # noqa: E402
-from preview import resolve  # noqa: E402
+from preview import find, resolve  # noqa: E402
 
 UNGENERATED = {"README.md"}
 # Seconds each sound may last: the music loop is long, button sounds are short.
@@ -146,14 +146,6 @@ def scene_images(doc):
             images.extend(k["value"] for k in track["keys"])
     return images
 
-
-def find(root, path):
-    node = root
-    for name in filter(None, path.split("/")):
-        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
-        if node is None:
-            return None
-    return node
 
 
 if __name__ == "__main__":

@@ -6,7 +6,6 @@ a layout that keeps the frame's buttons and the screen's edges clear.
 
 Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure."""
 import copy
-import json
 import os
 import subprocess
 import sys
@@ -17,7 +16,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import node_box, node_scale, overlap, pose, value_at  # noqa: E402
+from preview import find, load_scene, node_box, node_scale, overlap, pose, value_at  # noqa: E402
 
 MAIN = "Level3.csb"
 HUT = "Level3_Working1.csb"
@@ -107,21 +106,10 @@ SOUNDS = (["sounds/tool/startClean.mp3", "sounds/tool/bin.mp3", "sounds/tool/dra
            "sounds/selection.mp3", "sounds/completion.mp3", "sounds/star-particles-2.mp3", "sounds/congratulation.mp3"]
           + [f"sounds/expressions/{n}.mp3" for n in range(9)] + [f"sounds/tool/expressions/{n}.mp3" for n in range(9)])
 
-_docs = {}
-
 
 def load(name):
-    if name not in _docs:
-        _docs[name] = json.loads((ASSETS / name).read_text(encoding="utf-8"))
-    return _docs[name]
+    return load_scene(ASSETS, name)
 
-
-def find(node, path):
-    for name in filter(None, path.split("/")):
-        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
-        if node is None:
-            return None
-    return node
 
 
 def posed(file, frame):

@@ -5,7 +5,6 @@ and pointers where the parts are, and timelines that leave alone what the game m
 
 Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure."""
 import copy
-import json
 import os
 import sys
 import unittest
@@ -15,7 +14,8 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import alpha_rows, invert, node_box, png_size, pose, resolve, transform, value_at, world_matrix  # noqa: E402
+from preview import (alpha_rows, find, invert, load_scene, node_box, png_size, pose, resolve, transform,  # noqa: E402
+                     value_at, world_matrix)
 
 CATEGORIES, ITEMS = 5, 12
 ROOT_CHILDREN = ({"bg", "Dog", "grid", "selecItem", "btnGrid", "dogPot", "apppromotionbtn"}
@@ -36,25 +36,16 @@ SOLID = 160  # alpha from which a pixel counts as covered
 GAME_OWNED = {"grid", "selecItem", "dogPot", "apppromotionbtn", *(f"rect{c + 1}" for c in range(CATEGORIES)),
               *(f"handP{c}" for c in range(CATEGORIES)), *PARTS[:4], LEFT_SHOE}
 
-_docs, _alpha = {}, {}
+_alpha = {}
 
 
 def load(name):
-    if name not in _docs:
-        _docs[name] = json.loads((ASSETS / name).read_text(encoding="utf-8"))
-    return _docs[name]
+    return load_scene(ASSETS, name)
 
 
 def level():
     return load("Level4.csb")["root"]
 
-
-def find(node, path):
-    for name in filter(None, path.split("/")):
-        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
-        if node is None:
-            return None
-    return node
 
 
 def worn(c, n):

@@ -5,7 +5,6 @@ pictures that look different at every step.
 
 Run by CTest with PUPPY_ROOT set to the repository; exits non-zero on a failure."""
 import copy
-import json
 import os
 import sys
 import unittest
@@ -15,7 +14,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import alpha_rows, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
+from preview import alpha_rows, find, load_scene, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
 
 CHAIN = ["Dog1", "centerBone", "bodyBone", "faceBone", "hairBone"]
 HAIR_START = {"hairBefore": 255, "roughHairBone": 255, "hairAfter": 0, "hairJel": 0, "hairColor": 0,
@@ -67,21 +66,10 @@ SOUNDS = (["sounds/tool/startHair.mp3", "sounds/selection.mp3", "sounds/tool/sce
            "sounds/congratulation.mp3"]
           + [f"sounds/tool/expressions/{n}.mp3" for n in range(9)] + [f"sounds/expressions/{n}.mp3" for n in range(9)])
 
-_docs = {}
-
 
 def load(name):
-    if name not in _docs:
-        _docs[name] = json.loads((ASSETS / name).read_text(encoding="utf-8"))
-    return _docs[name]
+    return load_scene(ASSETS, name)
 
-
-def find(node, path):
-    for name in path:
-        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
-        if node is None:
-            return None
-    return node
 
 
 def posed(frame):

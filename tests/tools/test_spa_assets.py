@@ -16,7 +16,7 @@ ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
-from preview import alpha_rows, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
+from preview import alpha_rows, find, load_scene, node_box, node_scale, overlap, pose, resolve, value_at  # noqa: E402
 
 CHAIN = ["centerBone", "faceBone", "hairBone"]
 OVERLAYS = {"foam": 0, "waterDrops": 0, "hair": 255, "hairCut1": 255, "hairCut2": 255, "hairComb": 0}
@@ -53,21 +53,10 @@ SOUNDS = (["sounds/spa/speaking/start1.mp3", "sounds/spa/speaking/shampoo.mp3", 
            "sounds/completion.mp3", "sounds/selection.mp3", "sounds/camera.mp3", "sounds/star-particles-2.mp3",
            "sounds/congratulation.mp3"] + [f"sounds/expressions/{n}.mp3" for n in range(9)])
 
-_docs = {}
-
 
 def load(name):
-    if name not in _docs:
-        _docs[name] = json.loads((ASSETS / name).read_text(encoding="utf-8"))
-    return _docs[name]
+    return load_scene(ASSETS, name)
 
-
-def find(node, path):
-    for name in path:
-        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
-        if node is None:
-            return None
-    return node
 
 
 def animations(doc):

@@ -33,6 +33,27 @@ def resolve(assets, name):
     return None
 
 
+_scenes = {}
+
+
+def load_scene(assets, name):
+    """Scene file NAME under the asset folder ASSETS, parsed once (callers must not change it)."""
+    key = (str(assets), name)
+    if key not in _scenes:
+        _scenes[key] = json.loads((Path(assets) / name).read_text(encoding="utf-8"))
+    return _scenes[key]
+
+
+def find(node, path):
+    """The node at PATH under NODE: child names as a list or a "a/b" string, each the first child so
+    named; None if one is missing."""
+    for name in (filter(None, path.split("/")) if isinstance(path, str) else path):
+        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
+        if node is None:
+            return None
+    return node
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)

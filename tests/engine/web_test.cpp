@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -259,10 +261,12 @@ protected:
     }
     // Dark pixels in the rows of design space Y0..Y1 (y up) across the view.
     int inkIn(float y0, float y1) {
-        const std::string file = ::testing::TempDir() + "web-page.png";
+        // One file per process: ctest runs the tests of this fixture side by side.
+        const std::string file = ::testing::TempDir() + "web-page-" + std::to_string(::getpid()) + ".png";
         std::string error;
         EXPECT_TRUE(engine().snapshot(file, &error)) << error;
         SDL_Surface* loaded = IMG_Load(file.c_str());
+        std::remove(file.c_str());
         EXPECT_NE(loaded, nullptr);
         if (!loaded) return 0;
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

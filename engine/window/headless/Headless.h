@@ -17,5 +17,8 @@ struct HeadlessEngine {
 
 // PIXEL_WIDTH x PIXEL_HEIGHT is the offscreen surface (the design area stretched onto it).
 HeadlessEngine makeHeadlessEngine(int pixelWidth = 960, int pixelHeight = 640);
+// The same on AUDIO and PLATFORM of the caller's choosing.
+std::unique_ptr<Engine> makeHeadlessEngine(int pixelWidth, int pixelHeight, std::unique_ptr<AudioDevice> audio,
+                                           std::unique_ptr<Platform> platform);
 
 }  // namespace eng

@@ -71,7 +71,7 @@ def _music(path):
         (sounds.Instrument("sine", attack=0.3, release=0.6, gain=-15), pad),
         (sounds.Instrument("whitenoise", attack=0.003, release=0.07, gain=-30,
                            extra=["highpass", "7000"]), shaker),
-    ])
+    ], kind="music")
 
 
 def _selection(path):

@@ -7,7 +7,7 @@ import svg
 
 SOUND_DISK = "#B07BE0"
 SOUND_DISK_LINE = "#9661C9"
-BUTTON_SIZE = 64  # design points across the disk
+BUTTON_SIZE = 54  # design points across the disk; also a level frame button (levelframe.BUTTON_ACROSS)
 SHADOW_MARGIN = 6
 
 

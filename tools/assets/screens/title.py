@@ -773,12 +773,23 @@ def _sparkle():
     ], [svg.radial_gradient("glow", [("0", WHITE, 0.8), ("1", WHITE, 0)])])
 
 
-def _trail_particles():
-    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=60, emissionRate=40,
-                life=(0.5, 0.15), angle=(90, 180), speed=(45, 25), gravity=(0, -60), positionVariance=(6, 6),
-                startSize=(28, 8), endSize=(6, 3), startSpin=(0, 45), endSpin=(120, 60),
-                startColor=(0.9, 0.88, 0.86, 1), startColorVariance=(0.1, 0.12, 0.14, 0),
-                endColor=(1, 0.75, 0.9, 0), blend="additive")
+def _trail_star():
+    """The finger's sparkle: the game's twinkle, light yellow in a golden outline over a warm glow, so
+    that it shows on every room's pastel; the particle colours tint it."""
+    return svg.document(64, 64, [
+        svg.circle(32, 32, 26, fill="url(#warm)"),
+        svg.sparkle(32, 32, 24, "#FFF3B0", "#F6A93B"),
+        svg.circle(32, 32, 4.5, fill=WHITE),
+    ], [svg.radial_gradient("warm", [("0", "#FFD36B", 0.7), ("1", "#FFD36B", 0)])])
+
+
+def trail_particles(texture="particles/trail.png"):
+    """The finger's trail on the title and in the levels: golden sparkles that fall and turn pink."""
+    return dict(texture=texture, duration=-1, maxParticles=60, emissionRate=45,
+                life=(0.55, 0.15), angle=(90, 180), speed=(50, 25), gravity=(0, -70), positionVariance=(8, 8),
+                startSize=(38, 10), endSize=(10, 4), startSpin=(0, 45), endSpin=(140, 60),
+                startColor=(1, 1, 1, 1), startColorVariance=(0, 0.08, 0.2, 0),
+                endColor=(1, 0.7, 0.85, 0), blend="normal")
 
 
 def _burst_particles():
@@ -807,7 +818,8 @@ def build(ctx):
         ctx.picture(image(name), drawing)
     ctx.picture("black.png", _black_frame())
     ctx.picture("particles/sparkle.png", _sparkle())
-    ctx.particles("particles/moveParticle.plist", **_trail_particles())
+    ctx.picture("particles/trail.png", _trail_star())
+    ctx.particles("particles/moveParticle.plist", **trail_particles())
     ctx.particles("particles/playBurst.plist", **_burst_particles())
 
     root = _main_tree()

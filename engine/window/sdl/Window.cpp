@@ -135,7 +135,8 @@ void SdlWindow::waitForNextTick() {
 SdlWindow::Outcome SdlWindow::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        return close();
+        // Only a signal (SIGTERM, Ctrl+C) sends this: the window's close button comes as a window event.
+        return Outcome::Close;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return close();
         handleWindowEvent(event.window);
@@ -273,6 +274,7 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* window = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                                           640, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

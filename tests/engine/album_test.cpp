@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/system/PhotoAlbum.h"
+#include "engine/window/headless/Headless.h"
 
 namespace {
 
@@ -86,6 +88,19 @@ TEST_F(AlbumTest, AMissingPhotoOrAnUnwritableFolderIsReported) {
     std::ofstream(photo) << "x";
     std::ofstream(home / "file") << "not a folder";
     EXPECT_FALSE(eng::keepInAlbum(photo.string(), (home / "file/Pictures").string(), 0, &error));
+}
+
+TEST_F(AlbumTest, AWrittenCaptureIsHandedToThePlatformToKeepAndAFailedOneIsNot) {
+    auto headless = eng::makeHeadlessEngine(96, 64);
+    headless.engine->files.setWritableFolder(home.string());
+    headless.engine->runWithScene(eng::Scene::create());
+    std::vector<bool> done;
+    headless.engine->captureScreen("GalleryImageName.png", [&done](bool ok, const std::string&) { done.push_back(ok); });
+    headless.engine->captureScreen("no/such/folder/x.png", [&done](bool ok, const std::string&) { done.push_back(ok); });
+    headless.engine->tick();
+    headless.engine->tick();
+    EXPECT_EQ(done, (std::vector<bool>{true, false}));
+    EXPECT_EQ(headless.platform->photos, std::vector<std::string>{(home / "GalleryImageName.png").string()});
 }
 
 }  // namespace

@@ -282,6 +282,24 @@ class WindowTest(unittest.TestCase):
         time.sleep(1)
         self.assertFalse(game.opened.exists(), "nothing reached the system's opener")
 
+    def test_the_spa_camera_keeps_each_photo_in_the_album_under_a_name_of_its_own(self):
+        game = self.start()
+        game.title_ready()
+        game.tap(480, 250)  # play
+        game.await_event(ev="scene", name="GamePlaySceneSelection")
+        time.sleep(6)
+        game.tap(367, 335)  # board 2, the spa
+        game.await_event(ev="scene", name="GamePlaySceneSpa")
+        time.sleep(7)
+        album = game.folder / "home" / "Pictures"
+        for shots in (1, 2):
+            game.tap(927, 231)  # the camera
+            wait_for(f"photo {shots} in the album", lambda: len(list(album.glob("Puppy Salon *.png"))) == shots)
+            time.sleep(2)
+        self.assertEqual(game.count(ev="capture", file="GalleryImageName.png", ok=True), 2)
+        self.assertTrue((game.data / "GalleryImageName.png").exists(), "the game's own file is still written")
+        game.await_log("Platform", "kept a copy of the photo in the album: " + str(album))
+
     def test_with_the_gate_off_the_store_page_opens_at_once(self):
         game = self.start("--set", "parentsGate=off")
         game.title_ready()

@@ -63,7 +63,6 @@ public:
     GatedPlatform(std::unique_ptr<Platform> inner, uint32_t seed);
     void openUrl(const std::string& url) override;
     void keepPhoto(const std::string& path) override { inner_->keepPhoto(path); }
-    Platform& inner() { return *inner_; }
 
 private:
     std::unique_ptr<Platform> inner_;

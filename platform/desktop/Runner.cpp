@@ -124,7 +124,9 @@ int runHeadless(const Options& options) {
 // Without a display the program still shows that it works: a short headless run with snapshots, in a
 // temporary folder of its own, so the player's data stays as it was.
 int runWithoutDisplay(Options options, const std::string& why) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "puppy-salon-XXXXXX").string();
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::string pattern = ((ec ? std::filesystem::path("/tmp") : tmp) / "puppy-salon-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         std::fprintf(stderr, "puppy-salon: no display found (%s), and no temporary folder for a headless run\n",
                      why.c_str());

@@ -5,16 +5,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace desktop {
 
 StartupChatter::StartupChatter() {
     std::fflush(stderr);
-    char name[] = "/tmp/puppy-salon-startup-XXXXXX";
-    scratch_ = ::mkstemp(name);
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    std::string name = ((ec ? std::filesystem::path("/tmp") : folder) / "puppy-salon-startup-XXXXXX").string();
+    scratch_ = ::mkstemp(name.data());
     if (scratch_ < 0) return;
-    ::unlink(name);
+    ::unlink(name.c_str());
     saved_ = ::dup(STDERR_FILENO);
     if (saved_ < 0 || ::dup2(scratch_, STDERR_FILENO) < 0) {
         ::close(scratch_);

@@ -311,6 +311,26 @@ class WindowTest(unittest.TestCase):
         self.assertIsNone(game.seen(ev="gate"))
 
 
+class NoDisplayTest(unittest.TestCase):
+    def test_without_a_display_it_runs_headless_into_a_temporary_folder_it_names(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            tmp = Path(tmp)
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+            env.update(TMPDIR=str(tmp / "scratch"), HOME=str(tmp / "home"))
+            (tmp / "scratch").mkdir()
+            data = tmp / "player"
+            run = subprocess.run([str(PROGRAM), "--data-dir", str(data)], env=env, capture_output=True, text=True,
+                                 timeout=60)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            lines = [line for line in run.stderr.splitlines() if "no display found" in line]
+            self.assertEqual(len(lines), 1, run.stderr)
+            folder = Path(lines[0].rsplit(" ", 1)[1])
+            self.assertEqual(folder.parent, tmp / "scratch")
+            self.assertEqual(sorted(p.name for p in folder.glob("*.png")), ["at-1.0s.png", "at-2.5s.png", "at-5.0s.png"])
+            self.assertFalse((data / "snapshots").exists())
+            self.assertFalse((data / "settings.xml").exists(), "the player's settings are left alone")
+
+
 if __name__ == "__main__":
     PROGRAM = Path(sys.argv.pop(1)).resolve()
     unittest.main()

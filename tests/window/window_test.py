@@ -65,7 +65,7 @@ class Display:
 class Game:
     """One run of the program in a window, on a fresh home and data folder of its own."""
 
-    def __init__(self, display, folder, *args, data=None):
+    def __init__(self, display, folder, *args, data=None, audio="disk"):
         self.display = display
         self.folder = Path(folder)
         self.trace = self.folder / "trace.jsonl"
@@ -78,7 +78,7 @@ class Game:
         opener.write_text(f'#!/bin/sh\necho "$@" >> "{self.opened}"\n')
         opener.chmod(0o755)
         env = dict(display.env, HOME=str(self.folder / "home"), PATH=f"{tools}:{os.environ['PATH']}",
-                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(self.audio), XDG_RUNTIME_DIR=str(self.folder))
+                   SDL_AUDIODRIVER=audio, SDL_DISKAUDIOFILE=str(self.audio), XDG_RUNTIME_DIR=str(self.folder))
         closed = "http://127.0.0.1:9"
         self.process = subprocess.Popen([str(PROGRAM), "--data-dir", str(self.data), "--trace", str(self.trace),
                                          "--set", f"bannerFeedUrl={closed}/a.xml", "--set",
@@ -179,15 +179,25 @@ class WindowTest(unittest.TestCase):
     def tearDown(self):
         for game in self.games:
             game.stop()
+            game.process.stdout.close()
+            game.process.stderr.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def start(self, *args, name="run", data=None):
+    def start(self, *args, name="run", data=None, audio="disk"):
         folder = Path(self.folder) / name
         folder.mkdir()
-        game = Game(self.display, folder, *args, data=data)
+        game = Game(self.display, folder, *args, data=data, audio=audio)
         self.games.append(game)
         game.find_window()
         return game
+
+    def test_the_sound_systems_start_up_chatter_becomes_one_calm_line(self):
+        game = self.start(audio="alsa")  # no sound card here: ALSA has much to say
+        game.await_event(ev="scene", name="MainMenu")
+        game.stop()
+        lines = [line for line in game.process.stderr.read().splitlines() if line.strip()]
+        self.assertEqual(lines, ["puppy-salon: no sound device found, playing without sound"])
+        self.assertIsNotNone(game.seen(ev="log", tag="Startup"), "the libraries' own words are in the log")
 
     def test_the_window_has_its_title_and_icon(self):
         game = self.start()
@@ -260,6 +270,7 @@ class WindowTest(unittest.TestCase):
         self.display.run("xdotool", "windowminimize", "--sync", first.window)
         first.await_log("Window", "minimised")
         second = Game(self.display, Path(self.folder), data=first.data)
+        self.games.append(second)
         self.assertEqual(second.exit_code(), 1)
         self.assertIn("already running", second.process.stderr.read())
         first.await_log("Window", "brought to the front by a second start")

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour: build.sh [debug|sanitize|release]. Incremental.
+# Configures and builds one flavour: build.sh [debug|sanitize|release|play]. Incremental.
+# "play" is the game program alone, without tests, benchmarks or the Android glue (no JDK needed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 flavour="${1:-release}"
 jobs="$(nproc)"
+target=()
 case "$flavour" in
   release)  dir="$root/build/release";  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   debug)    dir="$root/build/debug";    args=(-DCMAKE_BUILD_TYPE=Debug) ;;
   sanitize) dir="$root/build/sanitize"; args=(-DCMAKE_BUILD_TYPE=Debug -DPUPPY_SANITIZE=ON -DPUPPY_BENCH=OFF) ;;
-  *) echo "usage: build.sh [debug|sanitize|release]" >&2; exit 2 ;;
+  play)     dir="$root/build/play";     args=(-DCMAKE_BUILD_TYPE=Release -DPUPPY_TESTS=OFF -DPUPPY_BENCH=OFF
+                                              -DPUPPY_ANDROID=OFF)
+            target=(--target puppy-salon) ;;
+  *) echo "usage: build.sh [debug|sanitize|release|play]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >&2
 fi
-cmake --build "$dir" -j "$jobs" >&2
+cmake --build "$dir" -j "$jobs" "${target[@]}" >&2
 echo "$dir"

@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again: it only installs what is missing.
+# Installs the Debian packages a job needs: setup.sh play (building and playing the game) or setup.sh
+# [all] (that, and the tests, the benchmarks and the asset tools). Safe to run again: it only installs
+# what is missing. docs/dependencies.md says why each package is here.
 set -euo pipefail
 
-packages=(
+play=(
   # build
-  g++ cmake ninja-build pkg-config python3
+  g++ cmake ninja-build pkg-config
   # engine
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   # the web view's text page (desktop)
   libsdl2-ttf-dev libxml2-dev fonts-dejavu-core
+)
+develop=(
+  python3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
+  # the window tests: a window manager and a hand on the mouse and keys
+  openbox xdotool x11-utils x11-apps
   # asset tools
-  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core
+  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame
 )
+
+case "${1:-all}" in
+  play) packages=("${play[@]}") ;;
+  all) packages=("${play[@]}" "${develop[@]}") ;;
+  *) echo "usage: setup.sh [play|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

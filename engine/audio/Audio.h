@@ -10,6 +10,11 @@
 
 namespace eng {
 
+// The desktop mixers' level for every sound. The assets carry their own loudness (music, effects and
+// voice each at a target with room for the others), so the sum of all that can play at once stays
+// below full scale.
+inline constexpr float kMasterGain = 1.0f;
+
 // A backend: SDL_mixer on desktop, a recorder headless.
 class AudioDevice {
 public:
@@ -22,6 +27,12 @@ public:
     // Stops that effect if it still plays; never touches a later effect on the same channel.
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
+    // The app's window is out of sight: everything holds still until resume(), from where it was.
+    virtual void pause() {}
+    virtual void resume() {}
+    // Virtual time moved on by SECONDS (every tick, the background included); a device that renders
+    // by the virtual clock mixes that much.
+    virtual void advance(double /*seconds*/) {}
 };
 
 class Audio {

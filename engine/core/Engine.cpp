@@ -95,6 +95,8 @@ Engine::~Engine() {
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
     transition_.reset();
     running_.reset();
+    overlay_.reset();
+    closedOverlays_.clear();
     graveyard_.clear();
     settings.flush();
     g_engine = nullptr;
@@ -177,7 +179,9 @@ void Engine::tick() {
     ++frame_;
     trace.setTime(time());
     // Once the app has ended itself nothing more runs: not the rest of this tick, not a later one.
-    if (paused_ || quit_) return;
+    if (quit_) return;
+    audio_.device().advance(kTick);
+    if (paused_) return;
     deliverInput();
     if (quit_) return;
     deliverPosts();
@@ -188,6 +192,7 @@ void Engine::tick() {
     render();
     if (settings.dirty()) settings.flush();
     graveyard_.clear();
+    closedOverlays_.clear();
 }
 
 void Engine::queueTouch(TouchPhase phase, int id, Vec2 designPoint) {
@@ -210,6 +215,7 @@ void Engine::deliverInput() {
     std::vector<InputEvent> batch;
     batch.swap(input_);
     for (auto& e : batch) {
+        if (deliverToOverlay(e)) continue;
         // A scene switch during this batch drops what follows, as the switch turns dispatch off.
         if (!running_ || !events.enabled() || quit_) continue;
         if (e.isKey)
@@ -217,6 +223,33 @@ void Engine::deliverInput() {
         else
             events.dispatchTouch(running_.get(), e.phase, e.id, e.point);
     }
+}
+
+// Keys and new touches go to the overlay while it is up; a touch that began on it stays with it.
+bool Engine::deliverToOverlay(const InputEvent& e) {
+    if (e.isKey) {
+        if (!overlay_) return false;
+        if (e.key == Key::Back && !e.pressed) overlay_->backKey();
+        return true;
+    }
+    if (e.phase == TouchPhase::Began && overlay_ && !events.touchDown()) overlayTouch_ = true;
+    if (!overlayTouch_) return false;
+    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) overlayTouch_ = false;
+    if (overlay_) overlay_->touch(e.phase, e.point);
+    return true;
+}
+
+void Engine::showOverlay(std::unique_ptr<Overlay> overlay) {
+    closeOverlay();
+    overlay_ = std::move(overlay);
+    if (overlay_) overlay_->root().setRunningRecursive(true);
+    renderer_->requestFrame();
+}
+
+void Engine::closeOverlay() {
+    if (!overlay_) return;
+    overlay_->root().setRunningRecursive(false);
+    closedOverlays_.push_back(std::move(overlay_));
 }
 
 void Engine::post(std::function<void()> fn) {
@@ -254,6 +287,11 @@ void Engine::render() {
         drawQuad(*renderer_, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
                  float(cover));
     }
+    if (overlay_) {
+        std::vector<DrawItem> over;
+        collectDrawList(overlay_->root(), over);
+        drawList(*renderer_, over);
+    }
     renderer_->endFrame();
     finishCaptures();
 }
@@ -264,6 +302,7 @@ void Engine::finishCaptures() {
         std::string error;
         bool ok = renderer_->savePng(path, &error);
         if (!ok) log.debug("Capture", error);
+        if (ok) platform_->keepPhoto(path);
         post([this, file = capture.file, path, ok, done = std::move(capture.done)] {
             trace.event("capture", {{"file", file}, {"ok", ok}});
             if (done) done(ok, path);

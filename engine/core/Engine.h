@@ -44,6 +44,17 @@ private:
     bool holes_ = false;
 };
 
+// What the platform lays over every scene (the parents' gate): drawn on top, it gets each touch that
+// begins while it is up and the back key, so the game below sees none of them; the scenes keep running.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    // The tree drawn above the scenes; its actions run while the overlay is up.
+    virtual Node& root() = 0;
+    virtual void touch(TouchPhase phase, Vec2 designPoint) = 0;
+    virtual void backKey() = 0;
+};
+
 class Engine {
 public:
     static constexpr double kTick = 1.0 / 30.0;
@@ -124,6 +135,13 @@ public:
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
 
+    // Lays OVERLAY over the scenes until closeOverlay(); replaces one already up. A touch already down
+    // stays with the game until it lifts.
+    void showOverlay(std::unique_ptr<Overlay> overlay);
+    // Takes the overlay away; it is destroyed at the end of the tick, so it may close itself.
+    void closeOverlay();
+    Overlay* overlay() const { return overlay_.get(); }
+
     // Destroys NODE at the end of the tick (see Node::removeFromParent).
     void retire(std::unique_ptr<Node> node);
 
@@ -140,6 +158,7 @@ private:
     struct Transition;
     struct InputEvent;
     void deliverInput();
+    bool deliverToOverlay(const InputEvent& e);
     void deliverPosts();
     void advanceTransition(double dt);
     void render();
@@ -162,6 +181,9 @@ private:
     };
     std::vector<Capture> captures_;
     std::vector<std::unique_ptr<Node>> graveyard_;
+    std::unique_ptr<Overlay> overlay_;
+    std::vector<std::unique_ptr<Overlay>> closedOverlays_;
+    bool overlayTouch_ = false;  // the touch that is down began on the overlay
     std::map<std::type_index, std::shared_ptr<void>> moduleStates_;
     uint64_t frame_ = 0;
     bool paused_ = false;

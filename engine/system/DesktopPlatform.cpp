@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/Engine.h"
+#include "engine/system/PhotoAlbum.h"
 
 extern char** environ;
 
@@ -52,6 +54,23 @@ void DesktopPlatform::openUrl(const std::string& url) {
         return;
     }
     children_.push_back(pid);
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void DesktopPlatform::keepPhoto(const std::string& path) {
+    std::string folder = picturesFolder();
+    if (folder.empty()) {
+        logLine("no pictures folder (no HOME); the photo stays only at " + path);
+        return;
+    }
+    std::string error;
+    if (auto kept = keepInAlbum(path, folder, std::time(nullptr), &error))
+        logLine("kept a copy of the photo in the album: " + *kept);
+    else
+        logLine("cannot keep the photo in the album: " + error);
 }
 
 }  // namespace eng

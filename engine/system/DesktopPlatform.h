@@ -1,6 +1,6 @@
 #pragma once
 // Desktop platform: addresses go to the system's opener (xdg-open), started directly with an argument
-// vector, never through a shell, and not waited for.
+// vector, never through a shell, and not waited for. Photos are also kept in the user's album.
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -18,6 +18,8 @@ public:
 
     // Starts `xdg-open URL`. If it cannot be started, one log line says so.
     void openUrl(const std::string& url) override;
+    // Copies the photo into the pictures folder under a dated name (PhotoAlbum.h) and logs where.
+    void keepPhoto(const std::string& path) override;
 
 private:
     // Collects openers that have ended, so none is left as a zombie for long.

@@ -42,6 +42,8 @@ Json dumpStage(const eng::Engine& engine) {
     const eng::Scene* scene = engine.runningScene();
     out["scene"] = scene ? Json(scene->screenName()) : Json(nullptr);
     out["root"] = scene ? nodeJson(*scene) : Json(nullptr);
+    // What the platform lays on top (the parents' gate), when it is up.
+    if (auto* overlay = engine.overlay()) out["overlay"] = nodeJson(overlay->root());
     return out;
 }
 

@@ -2,17 +2,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "app/BuildSettings.h"
 #include "app/GameApplication.h"
 #include "app/Keys.h"
+#include "engine/audio/sdl/MixdownAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/net/curl/CurlNetwork.h"
+#include "engine/system/DesktopPlatform.h"
+#include "engine/system/ParentsGate.h"
 #include "engine/window/headless/Headless.h"
 #include "engine/window/sdl/Window.h"
+#include "platform/desktop/Demo.h"
+#include "platform/desktop/InstanceLock.h"
 #include "platform/desktop/Scenario.h"
+#include "platform/desktop/StartupChatter.h"
 
 namespace desktop {
 
@@ -25,17 +33,19 @@ constexpr int kPixelHeight = int(eng::kDesignSize.height);
 // Seconds of a run without a display, and when it writes its snapshots.
 constexpr double kNoDisplaySeconds = 5.0;
 constexpr double kNoDisplaySnapshots[] = {1.0, 2.5, 5.0};
+// Around the design area of a window that is not 3:2: the popups' cream.
+constexpr eng::Color kLetterbox{0xFF, 0xF6, 0xE6, 0xFF};
+// Headless gates are laid out the same on every run, so scripts and snapshots repeat.
+constexpr uint32_t kHeadlessGateSeed = 1;
+
+std::unique_ptr<eng::Platform> gated(std::unique_ptr<eng::Platform> platform, const Options& options, uint32_t seed) {
+    if (!options.parentsGate) return platform;
+    return std::make_unique<eng::GatedPlatform>(std::move(platform), seed);
+}
 
 // The engine made ready for the game, then the game launched on it, the same for every kind of run.
 // False (with a message printed) if the data folder or the trace file cannot be used.
 bool launchGame(eng::Engine& engine, const Options& options, GameApplication& app) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "puppy-salon: cannot create the data folder %s: %s\n", options.dataDir.c_str(),
-                     ec.message().c_str());
-        return false;
-    }
     engine.files.setAssetRoot(options.assets);
     engine.files.setWritableFolder(options.dataDir);
     if (!engine.trace.open(options.trace)) {
@@ -64,57 +74,177 @@ void ticksFor(eng::Engine& engine, double seconds) {
     for (long i = 0; i < n && !engine.quitRequested(); ++i) engine.tick();
 }
 
-int runHeadless(const Options& options) {
-    auto headless = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, eng::curlNetwork());
-    eng::Engine& engine = *headless.engine;
-    GameApplication app;
-    if (!launchGame(engine, options, app)) return kExitCannotStart;
-    if (options.script.empty()) {
-        ticksFor(engine, options.seconds);
-        return finish(engine, kExitOk);
-    }
-    TransfersInFlight transfers = [&engine] { return engine.net().inFlight(); };
-    return finish(engine, runScenario(options.script, engine, app, transfers));
+bool makeDataDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec) return true;
+    std::fprintf(stderr, "puppy-salon: cannot create the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+    return false;
 }
 
-// Without a display the program still shows that it works: a short headless run with snapshots.
-int runWithoutDisplay(const Options& options, const std::string& why) {
-    std::filesystem::path folder = std::filesystem::path(options.dataDir) / "snapshots";
+std::vector<std::string> demoOrComplain(const Options& options) {
+    std::string error;
+    auto scripts = demoScripts(options.demoDir, &error);
+    if (scripts.empty()) std::fprintf(stderr, "puppy-salon: %s\n", error.c_str());
+    return scripts;
+}
+
+void reportMixdown(const eng::MixdownAudio::Summary& s, const std::string& path) {
+    std::printf("mixdown %s: %.1f s, %llu clipped samples, peak %.1f dBFS, loudest second at %.0f s (RMS %.1f dBFS)\n",
+                path.c_str(), s.seconds, static_cast<unsigned long long>(s.clipped), s.peakDb, s.loudestAt,
+                s.loudestRmsDb);
+}
+
+int runHeadless(const Options& options) {
+    std::unique_ptr<eng::AudioDevice> audio = std::make_unique<eng::RecordingAudio>();
+    eng::MixdownAudio* mixdown = nullptr;
+    if (!options.recordAudio.empty()) {
+        std::string error;
+        auto device = eng::MixdownAudio::open(options.recordAudio, &error);
+        if (!device) {
+            std::fprintf(stderr, "puppy-salon: %s\n", error.c_str());
+            return kExitCannotStart;
+        }
+        mixdown = device.get();
+        audio = std::move(device);
+    }
+    auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::move(audio),
+                                          gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
+                                          eng::curlNetwork());
+    GameApplication app;
+    std::vector<std::string> demo;
+    if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
+    if (!launchGame(*engine, options, app)) return kExitCannotStart;
+    int status = kExitOk;
+    if (options.demo) {
+        status = playDemo(demo, *engine, app, [&engine] { engine->tick(); return true; });
+    } else if (options.script.empty()) {
+        ticksFor(*engine, options.seconds);
+    } else {
+        TransfersInFlight transfers = [&engine] { return engine->net().inFlight(); };
+        status = runScenario(options.script, *engine, app, transfers);
+    }
+    status = finish(*engine, status);
+    if (mixdown) reportMixdown(mixdown->finish(), options.recordAudio);
+    return status;
+}
+
+// Without a display the program still shows that it works: a short headless run with snapshots, in a
+// temporary folder of its own, so the player's data stays as it was.
+int runWithoutDisplay(Options options, const std::string& why) {
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::string pattern = ((ec ? std::filesystem::path("/tmp") : tmp) / "puppy-salon-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "puppy-salon: no display found (%s), and no temporary folder for a headless run\n",
+                     why.c_str());
+        return kExitCannotStart;
+    }
+    std::filesystem::path folder(pattern);
     std::fprintf(stderr, "puppy-salon: no display found (%s); running headless for %g s and writing snapshots to %s\n",
                  why.c_str(), kNoDisplaySeconds, folder.c_str());
-    auto headless = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, eng::curlNetwork());
-    eng::Engine& engine = *headless.engine;
+    options.dataDir = (folder / "data").string();
+    if (!makeDataDir(options.dataDir)) return kExitCannotStart;
+    auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::make_unique<eng::RecordingAudio>(),
+                                          gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
+                                          eng::curlNetwork());
     GameApplication app;
-    if (!launchGame(engine, options, app)) return kExitCannotStart;
-    std::filesystem::create_directories(folder);
+    if (!launchGame(*engine, options, app)) return kExitCannotStart;
     double done = 0;
     for (double at : kNoDisplaySnapshots) {
-        ticksFor(engine, at - done);
+        ticksFor(*engine, at - done);
         done = at;
         char name[32];
         std::snprintf(name, sizeof name, "at-%.1fs.png", at);
         std::string error;
-        if (!engine.snapshot((folder / name).string(), &error))
+        if (!engine->snapshot((folder / name).string(), &error))
             std::fprintf(stderr, "puppy-salon: snapshot %s failed: %s\n", name, error.c_str());
     }
-    return finish(engine, kExitOk);
+    return finish(*engine, kExitOk);
 }
+
+// The title bar's close raises the exit dialog, as the back key does; a second close while the dialog
+// is up, or after a first one that raised none (a screen without the dialog), ends the game.
+class CloseGuard {
+public:
+    explicit CloseGuard(eng::Engine& engine) : engine_(engine) {}
+    bool close() {
+        if (keys::exitVisible.get() || pending_) return true;
+        pending_ = true;
+        engine_.queueKey(eng::Key::Back, true);
+        engine_.queueKey(eng::Key::Back, false);
+        return false;
+    }
+    // Once the dialog has come up, it alone decides what the next close does.
+    void update() {
+        if (pending_ && keys::exitVisible.get()) pending_ = false;
+    }
+
+private:
+    eng::Engine& engine_;
+    bool pending_ = false;
+};
 
 int runWindow(const Options& options) {
     std::string error;
-    auto window = eng::Window::open("Puppy Salon", &error, eng::curlNetwork());
-    if (!window) return runWithoutDisplay(options, error);
+    eng::Window::Look look{"Puppy Salon", (std::filesystem::path(options.assets) / "desktop/icon.png").string(),
+                           kLetterbox};
+    std::unique_ptr<eng::Window> window;
+    std::string caught;
+    {
+        StartupChatter chatter;
+        window = eng::Window::open(look, gated(std::make_unique<eng::DesktopPlatform>(), options, std::random_device{}()),
+                                   &error, eng::curlNetwork());
+        caught = chatter.stop();
+    }
+    if (!window) {
+        if (!caught.empty()) std::fprintf(stderr, "%s\n", calmLine(caught, true).c_str());
+        return runWithoutDisplay(options, error);
+    }
     eng::Engine& engine = window->engine();
     GameApplication app;
+    std::vector<std::string> demo;
+    if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
-    int code = window->run([&app] { app.applicationDidEnterBackground(); },
-                           [&app] { app.applicationWillEnterForeground(); });
+    if (!caught.empty()) {
+        std::fprintf(stderr, "%s\n", calmLine(caught, window->hasSound()).c_str());
+        engine.log.debug("Startup", caught);
+    }
+    CloseGuard guard(engine);
+    eng::Window::Callbacks callbacks;
+    callbacks.onBackground = [&app] { app.applicationDidEnterBackground(); };
+    callbacks.onForeground = [&app] { app.applicationWillEnterForeground(); };
+    callbacks.onClose = [&guard, &options] { return options.demo || guard.close(); };
+    window->setCallbacks(std::move(callbacks));
+    int status = kExitOk;
+    if (options.demo) {
+        window->setMouseEnabled(false);
+        status = playDemo(demo, engine, app, [&window] { return window->step(); });
+    } else {
+        while (window->step()) guard.update();
+    }
     engine.settings.flush();
-    return code;
+    return engine.quitRequested() ? window->exitCode() : status;
 }
 
 }  // namespace
 
-int run(const Options& options) { return options.headless ? runHeadless(options) : runWindow(options); }
+int run(const Options& options) {
+    if (!makeDataDir(options.dataDir)) return kExitCannotStart;
+    InstanceLock lock(options.dataDir);
+    if (!lock.held()) {
+        if (!lock.error().empty()) {
+            std::fprintf(stderr, "puppy-salon: %s\n", lock.error().c_str());
+            return kExitCannotStart;
+        }
+        std::fprintf(stderr, "puppy-salon: Puppy Salon is already running on the data folder %s (process %d); "
+                             "bringing it to the front\n",
+                     options.dataDir.c_str(), int(lock.holder()));
+        askToComeForward(lock.holder());
+        return kExitCannotStart;
+    }
+    answerSecondStarts();
+    return options.headless ? runHeadless(options) : runWindow(options);
+}
 
 }  // namespace desktop

@@ -11,8 +11,15 @@ inline constexpr int kExitCannotStart = 1;  // the data folder or the trace file
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScenario = 3;  // a script line is malformed or its target does not resolve
 
+// The desktop's own setting for --set: "parentsGate=on|off".
+inline constexpr const char* kParentsGate = "parentsGate";
+
 struct Options {
     bool headless = false;
+    bool demo = false;          // every level played by itself from the demo folder's list
+    std::string demoDir;        // where the demo's list and scripts are
+    std::string recordAudio;    // (headless) WAV of the mixed sound; empty: none
+    bool parentsGate = true;    // every address passes the parents' gate first
     std::string script;   // scenario file; empty: a headless run lasts `seconds`
     double seconds = 10;  // virtual seconds of a headless run without a script
     std::string dataDir;  // the writable folder

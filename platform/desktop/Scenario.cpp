@@ -225,8 +225,9 @@ std::optional<std::vector<Command>> parseScript(const std::string& file, std::is
 
 class ScenarioRun {
 public:
-    ScenarioRun(eng::Engine& engine, GameApplication& app, const TransfersInFlight& transfers)
-        : engine_(engine), app_(app), transfersInFlight_(transfers) {}
+    ScenarioRun(eng::Engine& engine, GameApplication& app, const TransfersInFlight& transfers,
+                const ScenarioPace& pace)
+        : engine_(engine), app_(app), transfersInFlight_(transfers), pace_(pace) {}
 
     // Throws Failure when a target does not resolve or an output file cannot be written.
     void execute(const Command& c) {
@@ -249,18 +250,23 @@ public:
         }
     }
 
-    bool quit() const { return engine_.quitRequested(); }
+    bool quit() const { return engine_.quitRequested() || stopped_; }
 
 private:
+    void tick() {
+        if (!pace_.tick) engine_.tick();
+        else if (!pace_.tick()) stopped_ = true;
+    }
+
     void ticks(long n) {
-        for (long i = 0; i < n && !quit(); ++i) engine_.tick();
+        for (long i = 0; i < n && !quit(); ++i) tick();
     }
 
     void touch(eng::TouchPhase phase, eng::Vec2 point) {
         if (quit()) return;
         lastTouch_ = point;
         engine_.queueTouch(phase, 1, point);
-        engine_.tick();
+        tick();
     }
 
     void tap(eng::Vec2 point) {
@@ -282,7 +288,7 @@ private:
         if (quit()) return;
         engine_.queueKey(eng::Key::Back, true);
         engine_.queueKey(eng::Key::Back, false);
-        engine_.tick();
+        tick();
     }
 
     void setting(const Command& c) {
@@ -297,7 +303,7 @@ private:
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
         while (!quit() && std::chrono::steady_clock::now() < deadline) {
             if (engine_.pendingPosts() > 0) {
-                engine_.tick();
+                tick();
             } else if (transfersInFlight_() == 0) {
                 return;
             } else {
@@ -308,22 +314,26 @@ private:
     }
 
     void snapshot(const std::string& file) {
+        if (!pace_.outputs) return;
         std::string error;
         if (!engine_.snapshot(file, &error)) throw Failure{"snapshot failed: " + error};
     }
 
     void dump(const std::string& file) {
+        if (!pace_.outputs) return;
         std::string error;
         if (!writeDump(engine_, file, &error)) throw Failure{"dump failed: " + error};
     }
 
     // The centre of the world box of the first node so named (or the N-th shown one), depth-first in
-    // child order over the running scene; each later name is searched below the previous match.
+    // child order over the overlay the platform lays on top (if its tree has the first name), else over
+    // the running scene; each later name is searched below the previous match.
     eng::Vec2 resolve(const Target& t) const {
         if (t.names.empty()) return t.point;
         const eng::Scene* scene = engine_.runningScene();
         if (!scene) throw Failure{"no scene is running"};
         const eng::Node* node = scene;
+        if (auto* overlay = engine_.overlay(); overlay && overlay->root().find(t.names.front().name)) node = &overlay->root();
         std::string matched;
         for (auto& step : t.names) {
             std::string label = step.shown ? step.name + "[" + std::to_string(*step.shown) + "]" : step.name;
@@ -358,13 +368,15 @@ private:
     eng::Engine& engine_;
     GameApplication& app_;
     const TransfersInFlight& transfersInFlight_;
+    const ScenarioPace& pace_;
     eng::Vec2 lastTouch_;
+    bool stopped_ = false;
 };
 
 }  // namespace
 
 int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
-                const TransfersInFlight& transfersInFlight) {
+                const TransfersInFlight& transfersInFlight, const ScenarioPace& pace) {
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "puppy-salon: cannot read script %s\n", file.c_str());
@@ -372,7 +384,7 @@ int runScenario(const std::string& file, eng::Engine& engine, GameApplication& a
     }
     auto commands = parseScript(file, in);
     if (!commands) return kExitScenario;
-    ScenarioRun run(engine, app, transfersInFlight);
+    ScenarioRun run(engine, app, transfersInFlight, pace);
     for (auto& c : *commands) {
         if (run.quit()) break;
         try {

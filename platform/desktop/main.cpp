@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/BuildSettings.h"
+#include "platform/desktop/Install.h"
 #include "platform/desktop/Runner.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 const char* const kUsage =
     "usage: puppy-salon [options]\n"
     "  --headless          no window, no audio device, a virtual clock\n"
+    "  --demo              every level played by itself (in the window, or headless)\n"
+    "  --record-audio WAV  (headless) write the mixed sound to WAV, as the desktop mixer would play it\n"
     "  --script FILE       (headless) run the scenario in FILE, then exit\n"
     "  --seconds N         (headless, no script) run N seconds of virtual time (default 10)\n"
     "  --data-dir DIR      the writable folder (default $XDG_DATA_HOME/puppy-salon,\n"
@@ -23,9 +26,11 @@ const char* const kUsage =
     "  --trace FILE        write the trace (JSON lines) to FILE\n"
     "  --set NAME=VALUE    override a build setting for this run; NAME is one of:\n"
     "                      %s\n"
+    "  --set parentsGate=off  open addresses without the parents' gate (default: on)\n"
     "  --help              show this and exit\n"
     "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or trace file\n"
-    "cannot be used; 2 bad usage; 3 a scenario line is malformed or its target does not resolve.\n";
+    "cannot be used, or another Puppy Salon runs on the data folder; 2 bad usage; 3 a scenario line is\n"
+    "malformed or its target does not resolve.\n";
 
 struct UsageError {
     std::string message;
@@ -56,6 +61,12 @@ double parseSeconds(const std::string& text) {
 void addOverride(desktop::Options& options, const std::string& text) {
     auto eq = text.find('=');
     std::string name = text.substr(0, eq);
+    if (eq != std::string::npos && name == desktop::kParentsGate) {
+        std::string value = text.substr(eq + 1);
+        if (value != "on" && value != "off") throw UsageError{"--set parentsGate wants on or off, not \"" + value + "\""};
+        options.parentsGate = value == "on";
+        return;
+    }
     auto& names = build::names();
     if (eq == std::string::npos || std::find(names.begin(), names.end(), name) == names.end())
         throw UsageError{"--set wants NAME=VALUE with NAME one of " + buildSettingNames() + ", not \"" + text + "\""};
@@ -65,7 +76,9 @@ void addOverride(desktop::Options& options, const std::string& text) {
 // The options, or nullopt when --help was asked for. Throws UsageError.
 std::optional<desktop::Options> parseOptions(const std::vector<std::string>& args) {
     desktop::Options options;
-    options.assets = PUPPY_ASSETS_DIR;
+    options.assets = desktop::shippedFolder("assets", PUPPY_ASSETS_DIR);
+    options.demoDir = desktop::shippedFolder("demo", PUPPY_DEMO_DIR);
+    options.parentsGate = PUPPY_PARENTS_GATE;
     bool secondsGiven = false;
     std::optional<std::string> dataDir;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -76,6 +89,8 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
         };
         if (arg == "--help") return std::nullopt;
         else if (arg == "--headless") options.headless = true;
+        else if (arg == "--demo") options.demo = true;
+        else if (arg == "--record-audio") options.recordAudio = value();
         else if (arg == "--script") options.script = value();
         else if (arg == "--seconds") options.seconds = parseSeconds(value()), secondsGiven = true;
         else if (arg == "--data-dir") dataDir = value();
@@ -87,6 +102,9 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
     if (!options.headless && (!options.script.empty() || secondsGiven))
         throw UsageError{"--script and --seconds need --headless"};
     if (!options.script.empty() && secondsGiven) throw UsageError{"--script and --seconds exclude each other"};
+    if (options.demo && (!options.script.empty() || secondsGiven))
+        throw UsageError{"--demo excludes --script and --seconds"};
+    if (!options.recordAudio.empty() && !options.headless) throw UsageError{"--record-audio needs --headless"};
     options.dataDir = dataDir ? *dataDir : defaultDataDir();
     if (options.dataDir.empty()) throw UsageError{"--data-dir wants a folder"};
     return options;

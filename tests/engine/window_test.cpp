@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/system/RecordingPlatform.h"
 #include "engine/window/sdl/Window.h"
 
 namespace {
@@ -19,7 +23,7 @@ protected:
         // No GL: the system's EGL library leaks when loaded, which sanitizer runs would report.
         ::setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
         std::string error;
-        window = eng::Window::open("test", &error);
+        window = eng::Window::open({"test", "", {1, 2, 3, 255}}, std::make_unique<eng::RecordingPlatform>(), &error);
         if (!window) GTEST_SKIP() << error;
         window->engine().runWithScene(eng::Scene::create());
     }
@@ -92,7 +96,7 @@ TEST_F(WindowTest, TheMouseIsFingerOneInDesignPointsAndEscapeAndBackspaceAreBack
     key(SDLK_ESCAPE, false);
     key(SDLK_BACKSPACE, true);
     key(SDLK_BACKSPACE, false);
-    EXPECT_EQ(window->run(nullptr, nullptr), 7);
+    EXPECT_EQ(window->run(), 7);
 
     ASSERT_EQ(touches.size(), 3u);
     const Seen want[] = {{'b', 1, {240, 480}}, {'m', 1, {480, 320}}, {'e', 1, {720, 160}}};
@@ -107,16 +111,68 @@ TEST_F(WindowTest, TheMouseIsFingerOneInDesignPointsAndEscapeAndBackspaceAreBack
                                      {false, eng::Key::Back}}));
 }
 
-TEST_F(WindowTest, MinimisingSendsTheAppToTheBackgroundAndClosingEndsTheRun) {
-    int background = 0, foreground = 0;
+TEST_F(WindowTest, MinimisingPausesTheSoundAndSendsTheAppToTheBackgroundAndCloseAsksFirst) {
+    int background = 0, foreground = 0, closes = 0;
+    std::vector<std::string> lines;
+    window->engine().trace.setObserver([&lines](const eng::Trace::Json& e) {
+        if (e["ev"] == "log" && e["tag"] == "Window") lines.push_back(e["text"]);
+    });
+    eng::Window::Callbacks callbacks;
+    callbacks.onBackground = [&] { ++background; };
+    callbacks.onForeground = [&] { ++foreground; };
+    callbacks.onClose = [&] { return ++closes == 2; };
+    window->setCallbacks(std::move(callbacks));
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_CLOSE);
-    EXPECT_EQ(window->run([&] { ++background; }, [&] { ++foreground; }), 0);
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(window->run(), 0);
     EXPECT_EQ(background, 1);
     EXPECT_EQ(foreground, 1);
+    EXPECT_EQ(closes, 2) << "the first close is only a question";
+    auto seen = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+    EXPECT_TRUE(seen("minimised: sound paused"));
+    EXPECT_TRUE(seen("restored: sound resumed"));
+}
+
+TEST_F(WindowTest, TheMouseMeetsTheLetterboxedDesignArea) {
+    eng::Engine& engine = window->engine();
+    SDL_Window* sdl = nullptr;
+    for (Uint32 id = 1; id < 1000 && !sdl; ++id) sdl = SDL_GetWindowFromID(id);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 1200, 600);  // 3:2 inside is 900 x 600 from x = 150
+    std::vector<eng::Vec2> at;
+    engine.events.addTouchListener(-1, {[&](const eng::Touch& t) {
+                                             at.push_back(t.location);
+                                             engine.quit(0);
+                                             return true;
+                                         },
+                                         nullptr, nullptr, nullptr, false});
+    engine.tick();
+    mouse(SDL_MOUSEBUTTONDOWN, 150 + 450, 300);
+    window->run();
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0].x, 480, 0.5);
+    EXPECT_NEAR(at[0].y, 320, 0.5);
+}
+
+TEST(Letterbox, TheDesignAreaKeepsItsShapeCentredInAnyOutput) {
+    struct Case {
+        int w, h;
+        eng::SdlRenderer::Area want;
+    } cases[] = {
+        {960, 640, {0, 0, 960, 640}},   {1920, 1080, {150, 0, 1620, 1080}}, {1200, 600, {150, 0, 900, 600}},
+        {600, 1000, {0, 300, 600, 400}}, {1, 1, {0, 0, 1, 1}},
+    };
+    for (auto& c : cases) {
+        auto a = eng::SdlRenderer::fit(c.w, c.h, {960, 640});
+        EXPECT_EQ(a.x, c.want.x) << c.w << "x" << c.h;
+        EXPECT_EQ(a.y, c.want.y) << c.w << "x" << c.h;
+        EXPECT_EQ(a.w, c.want.w) << c.w << "x" << c.h;
+        EXPECT_EQ(a.h, c.want.h) << c.w << "x" << c.h;
+    }
 }
 
 }  // namespace

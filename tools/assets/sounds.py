@@ -1,17 +1,22 @@
 """Synthesising the game's sounds: effects with sox, spoken lines with espeak-ng, tunes note by note.
 
-Every sound goes the same way out: mono 44.1 kHz, normalised to a peak of -1 dBFS, encoded by lame at
-fixed settings. sox runs with -R (repeatable random numbers, for noise and plucked strings) and -D (no
+Every sound goes the same way out: mono 44.1 kHz, brought to the loudness of its kind (music, effect or
+voice: an RMS target under a peak ceiling, see LEVELS), encoded by lame at fixed settings. sox runs with -R (repeatable random numbers, for noise and plucked strings) and -D (no
 dither), and spoken lines come from speak.py, which seeds espeak-ng's noise itself, so the same recipe
 gives the same bytes on every machine.
 """
+import re
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 RATE = 44100
-PEAK_DB = -1
+# Loudness per kind in dBFS: the RMS a sound is brought to, and the peak it may not pass (whichever
+# gives the lower gain). The music sits low under everything and a voice line is the loudest thing
+# heard; the ceilings leave room for what can sound at once (the music, a looping tool, a chime and a
+# voice line: their peaks add up to less than full scale), so the mix never clips.
+LEVELS = {"music": (-30, -18), "effect": (-25, -13), "voice": (-20, -7)}
 # Constant bit rate, mono, fixed quality; the encoder's info tag only holds the length and the encoder
 # version, nothing that changes between runs.
 LAME_FLAGS = ["--quiet", "--noreplaygain", "-q", "2", "-b", "96", "-m", "m"]
@@ -37,12 +42,22 @@ def _sox(*args):
     subprocess.run(["sox", "-R", "-D", *map(str, args)], check=True)
 
 
-def encode(wav, mp3):
-    """Normalises WAV to the common peak and encodes it to MP3."""
+def levels(wav):
+    """(RMS, peak) of WAV in dBFS, as sox's stats measures them."""
+    report = subprocess.run(["sox", str(wav), "-n", "stats"], check=True, capture_output=True, text=True).stderr
+    values = dict(re.split(r"\s{2,}", line.strip())[:2] for line in report.splitlines() if "  " in line.strip())
+    return float(values["RMS lev dB"]), float(values["Pk lev dB"])
+
+
+def encode(wav, mp3, kind="effect"):
+    """Brings WAV to the loudness of KIND (a key of LEVELS) and encodes it to MP3."""
+    target_rms, ceiling = LEVELS[kind]
     Path(mp3).parent.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
+        rms, peak = levels(wav)
+        gain = min(target_rms - rms, ceiling - peak)
         final = Path(tmp) / "final.wav"
-        _sox(wav, "-r", RATE, "-c", 1, "-b", 16, final, "gain", "-n", PEAK_DB)
+        _sox(wav, "-r", RATE, "-c", 1, "-b", 16, final, "gain", f"{gain:.2f}")
         subprocess.run(["lame", *LAME_FLAGS, str(final), str(mp3)], check=True)
 
 
@@ -63,7 +78,7 @@ def speech(mp3, text, voice="en+f3", words_per_minute=130, pitch=60):
         # A short lead-in and tail of silence, so that no decoder clips the first or last sound.
         padded = Path(tmp) / "padded.wav"
         _sox(spoken, *_RAW, padded, "pad", 0.05, 0.1)
-        encode(padded, mp3)
+        encode(padded, mp3, "voice")
 
 
 class Instrument:
@@ -83,10 +98,10 @@ class Instrument:
              *self.extra, "fade", "q", self.attack, seconds, min(self.release, seconds))
 
 
-def tune(mp3, beat_seconds, parts):
+def tune(mp3, beat_seconds, parts, kind="effect"):
     """A tune of PARTS mixed together: each part is (instrument, [(notes, beats), ...]) where notes is
     a note name, a list of names (a chord) or None (a rest). Every part must last as long as the others,
-    so the tune loops without a jump."""
+    so the tune loops without a jump. A jingle is an effect; the music says so with KIND."""
     lengths = {round(sum(beats for _, beats in notes) * beat_seconds, 6) for _, notes in parts}
     if len(lengths) != 1:
         raise ValueError(f"the parts of a tune must be equally long, got {sorted(lengths)} s")
@@ -104,7 +119,7 @@ def tune(mp3, beat_seconds, parts):
             tracks.append(track)
         mixed = Path(tmp) / "mixed.wav"
         _sox("-m", *tracks, mixed)
-        encode(mixed, mp3)
+        encode(mixed, mp3, kind)
 
 
 def pieces(mp3, parts):

@@ -12,7 +12,7 @@ std::array<std::atomic<unsigned>, MixerAudio::kChannels> MixerAudio::channelIds_
 namespace {
 bool g_open = false;
 
-int mixerVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * kMasterGain * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
@@ -99,5 +99,15 @@ void MixerAudio::stopEffect(unsigned id) {
 }
 
 void MixerAudio::stopAllEffects() { Mix_HaltChannel(-1); }
+
+void MixerAudio::pause() {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void MixerAudio::resume() {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
 
 }  // namespace eng

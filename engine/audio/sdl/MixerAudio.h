@@ -1,6 +1,6 @@
 #pragma once
 // Audio on SDL_mixer: one music stream and up to 32 effects at once, each effect on a mixer channel.
-// Pitch is not supported by SDL_mixer and is ignored.
+// Pitch is not supported by SDL_mixer and is ignored. Every volume is scaled by kMasterGain.
 #include <array>
 #include <atomic>
 #include <memory>
@@ -32,6 +32,8 @@ public:
     bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pause() override;
+    void resume() override;
 
 private:
     MixerAudio() = default;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/sdl/SoftwareDrawer.h"
 
 namespace eng {
@@ -44,6 +47,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    placeArea();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         software_ = std::make_unique<SoftwareDrawer>(renderer_);
@@ -110,9 +114,41 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const
     return std::make_shared<SdlTexture>(device_, texture, width, height);
 }
 
+void SdlRenderer::setLetterbox(Color bars) {
+    letterbox_ = true;
+    bars_ = bars;
+}
+
+SdlRenderer::Area SdlRenderer::fit(int width, int height, Size design) {
+    const double scale = std::min(double(width) / design.width, double(height) / design.height);
+    Area a;
+    a.w = std::max(1, int(std::lround(design.width * scale)));
+    a.h = std::max(1, int(std::lround(design.height * scale)));
+    a.x = (width - a.w) / 2;
+    a.y = (height - a.h) / 2;
+    return a;
+}
+
+void SdlRenderer::placeArea() {
+    area_ = {0, 0, outputW_, outputH_};
+    if (letterbox_ && outputW_ > 0 && outputH_ > 0) area_ = fit(outputW_, outputH_, kDesignSize);
+}
+
 void SdlRenderer::beginFrame(Color clear) {
     // A window may have been resized since the last frame.
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    placeArea();
+    if (letterbox_) {
+        // Clearing ignores the viewport: the bars first, then the design area on top.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
+        SDL_RenderClear(renderer_);
+        SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+        SDL_RenderSetViewport(renderer_, &area);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -131,14 +167,14 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), count, nullptr, 0);
         return;
     }
-    software_->draw(sdlTexture, scratch_.data(), size_t(count), outputW_, outputH_);
+    software_->draw(sdlTexture, scratch_.data(), size_t(count), area_.w, area_.h);
 }
 
-// Exact fit: the design area covers the whole output, y flipped to run downwards.
+// Exact fit onto the design area (the whole output unless letterboxed), y flipped to run downwards.
 void SdlRenderer::toPixels(const Vertex* vertices, int count) {
     const Size design = kDesignSize;
-    const float sx = float(outputW_) / design.width;
-    const float sy = float(outputH_) / design.height;
+    const float sx = float(area_.w) / design.width;
+    const float sy = float(area_.h) / design.height;
     scratch_.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         const Vertex& in = vertices[i];
@@ -160,12 +196,13 @@ void SdlRenderer::endFrame() {
 }
 
 // A window's back buffer is undefined after presenting, so a frame someone asked for is copied first.
+// Only the design area: a photo shows the game, not the bars around it.
 void SdlRenderer::keepWindowFrame() {
-    if (lastFrame_ && (lastFrame_->w != outputW_ || lastFrame_->h != outputH_)) {
+    if (lastFrame_ && (lastFrame_->w != area_.w || lastFrame_->h != area_.h)) {
         SDL_FreeSurface(lastFrame_);
         lastFrame_ = nullptr;
     }
-    if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, outputW_, outputH_, 32, kPixelFormat);
+    if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, area_.w, area_.h, 32, kPixelFormat);
     if (!lastFrame_) return;
     SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, lastFrame_->pixels, lastFrame_->pitch);
 }

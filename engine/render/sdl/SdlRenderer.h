@@ -36,6 +36,17 @@ public:
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }
 
+    // Keeps the design's aspect from then on: the design area is the largest that fits, centred, and
+    // the output around it is filled with BARS (a window that is not 3:2).
+    void setLetterbox(Color bars);
+    // Where the design area lies on the output, in pixels from the top-left corner.
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Area drawnArea() const { return area_; }
+    // The largest area of DESIGN's shape that fits a WIDTH x HEIGHT output, centred.
+    static Area fit(int width, int height, Size design);
+
     // Output size in pixels.
     int outputWidth() const { return outputW_; }
     int outputHeight() const { return outputH_; }
@@ -50,6 +61,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void keepWindowFrame();
     void toPixels(const Vertex* vertices, int count);
+    void placeArea();
 
     std::shared_ptr<Device> device_;            // owns the SDL renderer and the offscreen surface
     SDL_Renderer* renderer_;
@@ -58,6 +70,9 @@ private:
     std::vector<SDL_Vertex> scratch_;           // this call's vertices, in pixels
     std::unique_ptr<SoftwareDrawer> software_;  // only on SDL's software renderer
     int outputW_ = 0, outputH_ = 0;
+    Area area_;
+    bool letterbox_ = false;
+    Color bars_;
     bool frameRequested_ = false;
 };
 

@@ -5,19 +5,24 @@
 
 namespace eng {
 
-HeadlessEngine makeHeadlessEngine(int pixelWidth, int pixelHeight, const NetworkFactory& network) {
+std::unique_ptr<Engine> makeHeadlessEngine(int pixelWidth, int pixelHeight, std::unique_ptr<AudioDevice> audio,
+                                           std::unique_ptr<Platform> platform, const NetworkFactory& network) {
     std::string error;
     std::unique_ptr<Renderer> renderer = SdlRenderer::offscreen(pixelWidth, pixelHeight, &error);
     const bool drawsPixels = renderer != nullptr;
     if (!drawsPixels) renderer = std::make_unique<NullRenderer>();
+    auto engine = std::make_unique<Engine>(std::move(renderer), std::move(audio), std::move(platform), network);
+    if (!drawsPixels) engine->log.debug("Headless", "no offscreen renderer, snapshots are off: " + error);
+    return engine;
+}
 
+HeadlessEngine makeHeadlessEngine(int pixelWidth, int pixelHeight, const NetworkFactory& network) {
     auto audio = std::make_unique<RecordingAudio>();
     auto platform = std::make_unique<RecordingPlatform>();
     HeadlessEngine out;
     out.audio = audio.get();
     out.platform = platform.get();
-    out.engine = std::make_unique<Engine>(std::move(renderer), std::move(audio), std::move(platform), network);
-    if (!drawsPixels) out.engine->log.debug("Headless", "no offscreen renderer, snapshots are off: " + error);
+    out.engine = makeHeadlessEngine(pixelWidth, pixelHeight, std::move(audio), std::move(platform), network);
     return out;
 }
 

@@ -19,5 +19,8 @@ struct HeadlessEngine {
 // the engine's network (see Engine).
 HeadlessEngine makeHeadlessEngine(int pixelWidth = int(kDesignSize.width), int pixelHeight = int(kDesignSize.height),
                                   const NetworkFactory& network = {});
+// The same on AUDIO and PLATFORM of the caller's choosing.
+std::unique_ptr<Engine> makeHeadlessEngine(int pixelWidth, int pixelHeight, std::unique_ptr<AudioDevice> audio,
+                                           std::unique_ptr<Platform> platform, const NetworkFactory& network = {});
 
 }  // namespace eng

@@ -1,12 +1,13 @@
 #include "engine/window/sdl/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/audio/sdl/MixerAudio.h"
 #include "engine/render/sdl/SdlRenderer.h"
-#include "engine/system/DesktopPlatform.h"
 #include "engine/web/sdl/TextPages.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ namespace eng {
 namespace {
 
 constexpr int kFinger = 1;
+std::atomic<bool> g_raise{false};
 
 // Without a display SDL falls back to its invisible drivers; a window there would run unseen forever.
 // They count only when asked for by name (SDL_VIDEODRIVER).
@@ -33,93 +35,116 @@ public:
     void stopAllEffects() override {}
 };
 
+void setIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 class SdlWindow : public Window {
 public:
-    SdlWindow(SDL_Window* window, std::unique_ptr<Engine> engine, std::string startNote)
-        : window_(window), engine_(std::move(engine)), startNote_(std::move(startNote)) {}
+    SdlWindow(SDL_Window* window, SdlRenderer* renderer, std::unique_ptr<Engine> engine, std::string startNote,
+              bool sound)
+        : window_(window), renderer_(renderer), engine_(std::move(engine)), startNote_(std::move(startNote)),
+          sound_(sound) {}
     ~SdlWindow() override {
         engine_.reset();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     Engine& engine() override { return *engine_; }
-    int run(std::function<void()> onBackground, std::function<void()> onForeground) override;
+    void setCallbacks(Callbacks callbacks) override { callbacks_ = std::move(callbacks); }
+    void setMouseEnabled(bool enabled) override { mouse_ = enabled; }
+    bool step() override;
+    bool hasSound() const override { return sound_; }
+    int exitCode() const override { return engine_->quitRequested() ? engine_->exitCode() : 0; }
 
 private:
     enum class Outcome { Continue, Close };
     Outcome handle(const SDL_Event& event);
+    Outcome close();
+    void handleMouse(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& key, bool pressed);
+    void minimised();
+    void restored();
+    void toggleFullScreen();
+    void raise();
+    void logView();
     Vec2 toDesign(int x, int y) const;
-    void waitForNextTick(uint64_t& deadline);
+    void waitForNextTick();
 
     SDL_Window* window_;
+    SdlRenderer* renderer_;  // owned by the engine
     std::unique_ptr<Engine> engine_;
     std::string startNote_;
-    std::function<void()> onBackground_, onForeground_;
+    bool sound_;
+    Callbacks callbacks_;
+    uint64_t deadline_ = 0;
+    bool started_ = false;
+    bool over_ = false;
+    bool mouse_ = true;
     bool fingerDown_ = false;
     bool minimised_ = false;
 };
 
-int SdlWindow::run(std::function<void()> onBackground, std::function<void()> onForeground) {
-    onBackground_ = std::move(onBackground);
-    onForeground_ = std::move(onForeground);
-    // Logged here rather than at open, once the caller has set up the trace and the log.
-    if (!startNote_.empty()) engine_->log.debug("Window", startNote_);
-    startNote_.clear();
-
-    uint64_t deadline = SDL_GetPerformanceCounter();
-    for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (handle(event) == Outcome::Close) {
-                engine_->settings.flush();
-                return 0;
-            }
-        }
-        engine_->tick();
-        if (engine_->quitRequested()) return engine_->exitCode();
-        waitForNextTick(deadline);
+bool SdlWindow::step() {
+    if (over_) return false;
+    if (!started_) {
+        started_ = true;
+        // Logged here rather than at open, once the caller has set up the trace and the log.
+        if (!startNote_.empty()) engine_->log.debug("Window", startNote_);
+        logView();
+        deadline_ = SDL_GetPerformanceCounter();
     }
+    if (g_raise.exchange(false)) raise();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (handle(event) == Outcome::Close) {
+            engine_->settings.flush();
+            over_ = true;
+            return false;
+        }
+    }
+    engine_->tick();
+    if (engine_->quitRequested()) {
+        over_ = true;
+        return false;
+    }
+    waitForNextTick();
+    return true;
 }
 
 // Paces ticks at the view's frame interval of real time. After a long stall (a dragged window, a
 // debugger) the loop starts afresh instead of running the missed ticks in a burst.
-void SdlWindow::waitForNextTick(uint64_t& deadline) {
+void SdlWindow::waitForNextTick() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     double seconds = engine_->view.frameInterval > 0 ? engine_->view.frameInterval : Engine::kTick;
     const uint64_t interval = uint64_t(seconds * double(frequency));
-    deadline += interval;
+    deadline_ += interval;
     uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= deadline) {
-        if (now - deadline > 5 * interval) deadline = now;
+    if (now >= deadline_) {
+        if (now - deadline_ > 5 * interval) deadline_ = now;
         return;
     }
-    SDL_Delay(Uint32((deadline - now) * 1000 / frequency));
+    SDL_Delay(Uint32((deadline_ - now) * 1000 / frequency));
 }
 
 SdlWindow::Outcome SdlWindow::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
+        // Only a signal (SIGTERM, Ctrl+C) sends this: the window's close button comes as a window event.
         return Outcome::Close;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Close;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return close();
         handleWindowEvent(event.window);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
-            fingerDown_ = true;
-            engine_->queueTouch(TouchPhase::Began, kFinger, toDesign(event.button.x, event.button.y));
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (fingerDown_) engine_->queueTouch(TouchPhase::Moved, kFinger, toDesign(event.motion.x, event.motion.y));
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-            fingerDown_ = false;
-            engine_->queueTouch(TouchPhase::Ended, kFinger, toDesign(event.button.x, event.button.y));
-        }
+        if (mouse_) handleMouse(event);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -131,40 +156,114 @@ SdlWindow::Outcome SdlWindow::handle(const SDL_Event& event) {
     return Outcome::Continue;
 }
 
+SdlWindow::Outcome SdlWindow::close() {
+    if (!callbacks_.onClose || callbacks_.onClose()) return Outcome::Close;
+    return Outcome::Continue;
+}
+
+void SdlWindow::handleMouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+        fingerDown_ = true;
+        engine_->queueTouch(TouchPhase::Began, kFinger, toDesign(event.button.x, event.button.y));
+    } else if (event.type == SDL_MOUSEMOTION && fingerDown_) {
+        engine_->queueTouch(TouchPhase::Moved, kFinger, toDesign(event.motion.x, event.motion.y));
+    } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+        fingerDown_ = false;
+        engine_->queueTouch(TouchPhase::Ended, kFinger, toDesign(event.button.x, event.button.y));
+    }
+}
+
 void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event) {
     if (event.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
-        minimised_ = true;
-        if (fingerDown_) {
-            fingerDown_ = false;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            engine_->queueTouch(TouchPhase::Cancelled, kFinger, toDesign(x, y));
-        }
-        if (onBackground_) onBackground_();
-    } else if (event.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
-        minimised_ = false;
-        if (onForeground_) onForeground_();
+        minimised();
+    } else if ((event.event == SDL_WINDOWEVENT_RESTORED || event.event == SDL_WINDOWEVENT_SHOWN ||
+                event.event == SDL_WINDOWEVENT_EXPOSED) &&
+               minimised_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+        restored();
+    } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        logView();
     }
+}
+
+// Out of sight, as the Android activity does it: the sound holds still and the game goes to the
+// background.
+void SdlWindow::minimised() {
+    minimised_ = true;
+    if (fingerDown_) {
+        fingerDown_ = false;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        engine_->queueTouch(TouchPhase::Cancelled, kFinger, toDesign(x, y));
+    }
+    engine_->audio().device().pause();
+    engine_->log.debug("Window", "minimised: sound paused");
+    if (callbacks_.onBackground) callbacks_.onBackground();
+}
+
+void SdlWindow::restored() {
+    minimised_ = false;
+    engine_->audio().device().resume();
+    engine_->log.debug("Window", "restored: sound resumed");
+    if (callbacks_.onForeground) callbacks_.onForeground();
 }
 
 void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
     if (key.repeat) return;
     SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_F11) {
+        if (pressed) toggleFullScreen();
+        return;
+    }
     if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK) engine_->queueKey(Key::Back, pressed);
 }
 
-// Exact fit: the window's pixels cover the whole design area, y flipped to point up.
+void SdlWindow::toggleFullScreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    engine_->log.debug("Window", full ? "full screen off" : "full screen on");
+}
+
+void SdlWindow::raise() {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    engine_->log.debug("Window", "brought to the front by a second start");
+}
+
+void SdlWindow::logView() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
+    // The area as the next frame will place it.
+    SdlRenderer::Area a = SdlRenderer::fit(w, h, kDesignSize);
+    auto text = [](int n) { return std::to_string(n); };
+    engine_->log.debug("Window", "window " + text(w) + "x" + text(h) + ", game " + text(a.w) + "x" + text(a.h) +
+                                     " at (" + text(a.x) + "," + text(a.y) + ")");
+}
+
+// Window coordinates to design points through the letterboxed area, y flipped to point up.
 Vec2 SdlWindow::toDesign(int x, int y) const {
-    int w = 1, h = 1;
+    int w = 1, h = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    const Size design = kDesignSize;
-    return {float(x) / float(std::max(w, 1)) * design.width,
-            design.height - float(y) / float(std::max(h, 1)) * design.height};
+    SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &pw, &ph);
+    // Pixels per window unit (more than 1 on a high-density screen).
+    const float px = float(pw) / float(std::max(w, 1)), py = float(ph) / float(std::max(h, 1));
+    SdlRenderer::Area a = renderer_->drawnArea();
+    Size design = kDesignSize;
+    return {(float(x) * px - float(a.x)) / float(std::max(a.w, 1)) * design.width,
+            design.height - (float(y) * py - float(a.y)) / float(std::max(a.h, 1)) * design.height};
 }
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string* error, const NetworkFactory& network) {
+int Window::run() {
+    while (step()) {
+    }
+    return exitCode();
+}
+
+void Window::requestRaise() { g_raise = true; }
+
+std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform> platform, std::string* error,
+                                     const NetworkFactory& network) {
     auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -176,13 +275,17 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          int(kDesignSize.width), int(kDesignSize.height), SDL_WINDOW_RESIZABLE);
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_Window* window = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(kDesignSize.width), int(kDesignSize.height),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         auto out = fail("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return out;
     }
+    SDL_SetWindowMinimumSize(window, 240, 160);
+    setIcon(window, look.icon);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -194,17 +297,20 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
 
     std::string audioError, note;
     std::unique_ptr<AudioDevice> audio = MixerAudio::open(&audioError);
+    const bool sound = audio != nullptr;
     if (!audio) {
         audio = std::make_unique<SilentAudio>();
         note = "playing without sound: " + audioError;
     }
-    auto engine = std::make_unique<Engine>(std::make_unique<SdlRenderer>(renderer), std::move(audio),
-                                           std::make_unique<DesktopPlatform>(), network);
+    auto sdlRenderer = std::make_unique<SdlRenderer>(renderer);
+    sdlRenderer->setLetterbox(look.bars);
+    SdlRenderer* raw = sdlRenderer.get();
+    auto engine = std::make_unique<Engine>(std::move(sdlRenderer), std::move(audio), std::move(platform), network);
     // Web views show the page's text; without the fonts they show a placeholder.
     std::string pagesError;
     engine->web = TextPages::create(&pagesError);
     if (!engine->web) note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pagesError);
-    return std::make_unique<SdlWindow>(window, std::move(engine), std::move(note));
+    return std::make_unique<SdlWindow>(window, raw, std::move(engine), std::move(note), sound);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
-// Desktop window: 960 x 640, resizable, exact fit; the mouse is the finger; Escape and Backspace are the
-// back key; minimising sends the app to the background.
+// Desktop window: 960 x 640 to start with, resizable; the design area keeps its 3:2 shape, letterboxed
+// in the game's colour. The mouse is the finger; Escape and Backspace are the back key; F11 toggles
+// full screen. Minimising pauses every sound and sends the app to the background.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,15 +12,39 @@ namespace eng {
 
 class Window {
 public:
-    // Null (with *error set) when there is no display or the window cannot be made. NETWORK makes the
-    // engine's network (see Engine).
-    static std::unique_ptr<Window> open(const std::string& title, std::string* error,
+    struct Look {
+        std::string title;
+        std::string icon;  // PNG path; empty or unreadable: the system's default icon
+        Color bars;        // around the design area when the window is not 3:2
+    };
+    struct Callbacks {
+        std::function<void()> onBackground, onForeground;
+        // The window's close button: true ends the run now, false keeps it going.
+        std::function<bool()> onClose;
+    };
+
+    // A window whose engine asks PLATFORM for what the system does; NETWORK makes the engine's network
+    // (see Engine). Null (with *error set) when there is no display or the window cannot be made.
+    static std::unique_ptr<Window> open(const Look& look, std::unique_ptr<Platform> platform, std::string* error,
                                         const NetworkFactory& network = {});
     virtual ~Window() = default;
     virtual Engine& engine() = 0;
-    // Ticks at 30 Hz of real time until the engine quits or the window is closed. ON_BACKGROUND and
-    // ON_FOREGROUND are called when the window is minimised and restored. Returns the exit code.
-    virtual int run(std::function<void()> onBackground, std::function<void()> onForeground) = 0;
+    virtual void setCallbacks(Callbacks callbacks) = 0;
+    // While off, the mouse does not reach the game (the demo plays by itself).
+    virtual void setMouseEnabled(bool enabled) = 0;
+    // One tick paced at the view's frame interval of real time, after the window's events. False once
+    // the run is over: the engine quit or the window was closed.
+    virtual bool step() = 0;
+    // Steps until the run is over; returns the exit code.
+    int run();
+    // False when no audio device could be opened and the game plays silently.
+    virtual bool hasSound() const = 0;
+    // The engine's exit code if it quit, else 0.
+    virtual int exitCode() const = 0;
+
+    // Asks the open window to come to the front (restored if minimised) at its next step. Safe from a
+    // signal handler.
+    static void requestRaise();
 };
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 """The quit dialog (exitMenu.csb) and the dimming cover behind it (Armatures/black.csb).
 
 The panel "text" shows a sad puppy beside an open door (and, for parents, "Exit the game?"), with a
-green tick "yes" and a red cross "no" as its children. "exitIn" (frames 0..30, 0.5 s) drops the panel
+"yes" (quit: an open door with an arrow walking out, on a warm brown disk, so that it is not taken
+for the green tick that means "go" everywhere else) and a red cross "no" as its children. "exitIn" (frames 0..30, 0.5 s) drops the panel
 from above the screen with a bounce; "exitOut" (40..60) lifts it away again. Frame 0 is the closed
 pose: the panel and its buttons wholly above the screen, so that a closed dialog can never be hit.
 """
@@ -17,7 +18,7 @@ WHITE = "#FFFFFF"
 PANEL = (460, 300)
 MARGIN = 12  # room around the panel for its shadow
 BUTTON = 90
-YES_DISK, YES_LINE = "#7BD35A", "#5DB43E"
+QUIT_DISK, QUIT_LINE = "#C98E5A", "#A87040"
 NO_DISK, NO_LINE = "#F47F8F", "#D95F70"
 
 OPEN = (480, 320)
@@ -91,8 +92,20 @@ def _button(disk, line, marks):
     ], filter="url(#shadow)")], [svg.drop_shadow("shadow", dy=3, blur=2.5, opacity=0.35)])
 
 
-def _tick(c, cy):
-    return f"M {c - 20} {cy + 1} L {c - 6} {cy + 15} L {c + 21} {cy - 14}"
+def _quit():
+    """The way out: a door frame, its door swung open, and an arrow leaving through it."""
+    size = BUTTON + 12
+    c, cy, r = size / 2, size / 2 - 2, BUTTON / 2
+    door = [svg.rect(c - 24, cy - 22, 26, 44, 4, fill="none", stroke=WHITE, width=6),
+            svg.path(f"M {c - 21} {cy - 19} L {c - 8} {cy - 24} L {c - 8} {cy + 24} L {c - 21} {cy + 19} Z",
+                     fill=WHITE, stroke=WHITE, width=3),
+            svg.path(f"M {c - 2} {cy} L {c + 24} {cy} M {c + 13} {cy - 11} L {c + 25} {cy} L {c + 13} {cy + 11}",
+                     fill="none", stroke=WHITE, width=7)]
+    return svg.document(size, size, [svg.group([
+        svg.circle(c, cy, r - 2, fill=QUIT_DISK, stroke=QUIT_LINE, width=4),
+        svg.ellipse(c, cy - r * 0.45, r * 0.62, r * 0.3, fill=WHITE, fill_opacity="0.25"),
+        *door,
+    ], filter="url(#shadow)")], [svg.drop_shadow("shadow", dy=3, blur=2.5, opacity=0.35)])
 
 
 def _cross(c, cy):
@@ -138,7 +151,7 @@ def _timeline():
 
 def build(ctx):
     ctx.picture(image("panel"), _panel())
-    ctx.picture(image("yes"), _button(YES_DISK, YES_LINE, _tick))
+    ctx.picture(image("yes"), _quit())
     ctx.picture(image("no"), _button(NO_DISK, NO_LINE, _cross))
     ctx.picture("Armatures/dim/cover.png", _cover())
     ctx.scene("exitMenu.csb", Node("exitMenu", size=(960, 640), children=[panel_tree()]), _timeline())

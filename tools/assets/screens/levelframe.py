@@ -8,11 +8,14 @@ import common
 import sounds
 import svg
 from screens.selection import round_button
+from screens.title.story import trail_particles
 
 WHITE = "#FFFFFF"
 NEXT_DISK, NEXT_LINE = "#7BD35A", "#5DB43E"
 CAMERA_DISK, CAMERA_LINE = "#F6A93B", "#D98C22"
-BUTTON_ACROSS = 64
+# Small enough that the frame's buttons, as close as 62 points apart and 29 from the edge, neither touch
+# nor leave the screen.
+BUTTON_ACROSS = 54
 GLOVE, GLOVE_LINE, GLOVE_SHADE = "#FFFFFF", "#B9A79A", "#EDE4DC"
 CUFF, CUFF_LINE = "#F7A8A8", "#E0878A"
 
@@ -54,11 +57,8 @@ def _shutter(path):
 
 
 def _level1_trail():
-    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=40, emissionRate=30,
-                life=(0.4, 0.1), angle=(90, 180), speed=(40, 20), gravity=(0, -40), positionVariance=(5, 5),
-                startSize=(20, 6), endSize=(4, 2), startSpin=(0, 45), endSpin=(120, 60),
-                startColor=(1, 0.8, 0.9, 1), startColorVariance=(0, 0.15, 0.1, 0),
-                endColor=(1, 0.95, 0.7, 0), blend="additive")
+    # The salon's own file, the same golden sparkle as the other levels' trail (drawn by screens/title.py).
+    return trail_particles()
 
 
 def _step_burst():

@@ -38,7 +38,7 @@ SMALL = 0.9
 HOME_DISK, HOME_LINE = "#4FB3E8", "#3A98CC"
 MORE_DISK, MORE_LINE = "#F6A93B", "#D98C22"
 BUTTON_SIZE, SHADOW_MARGIN = 64, 6
-HOME_SIZE = 60
+HOME_SIZE = 54  # also a level frame button: see levelframe.BUTTON_ACROSS
 
 DUCK_LOOP = 240
 DUCK_INTRO = 16  # frames of "duck" that play once before its loop: the more-apps button pops in

@@ -7,7 +7,7 @@ import svg
 
 SOUND_DISK = "#B07BE0"
 SOUND_DISK_LINE = "#9661C9"
-BUTTON_SIZE = 64  # design points across the disk
+BUTTON_SIZE = 54  # design points across the disk; also a level frame button (levelframe.BUTTON_ACROSS)
 SHADOW_MARGIN = 6
 
 
@@ -71,7 +71,7 @@ def _music(path):
         (sounds.Instrument("sine", attack=0.3, release=0.6, gain=-15), pad),
         (sounds.Instrument("whitenoise", attack=0.003, release=0.07, gain=-30,
                            extra=["highpass", "7000"]), shaker),
-    ])
+    ], kind="music")
 
 
 def _selection(path):

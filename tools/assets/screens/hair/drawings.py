@@ -290,16 +290,17 @@ def _jug():
 
 
 def _bottle(colour, line):
+    # The bottle stands in the upper part of its picture: on the rack its base clears the brush below it.
     w, h = 40, 96
     return svg.document(w, h, [
         svg.path("M 16 4 L 24 4 L 26 18 L 14 18 Z", fill=WHITE, stroke=line, width=3),
         svg.rect(11, 16, 18, 12, 4, fill=WHITE, stroke=line, width=3),
-        svg.path("M 12 28 L 28 28 C 34 34, 36 40, 36 48 L 36 84 C 36 90, 32 92, 28 92 L 12 92 C 8 92, 4 90, 4 84 "
-                 "L 4 48 C 4 40, 6 34, 12 28 Z", fill=colour, stroke=line, width=3.5),
-        svg.rect(8, 50, 24, 26, 6, fill=WHITE, fill_opacity="0.9"),
-        svg.path("M 20 53 C 16 59, 14 63, 14 66 C 14 70, 17 72, 20 72 C 23 72, 26 70, 26 66 C 26 63, 24 59, 20 53 Z",
+        svg.path("M 12 28 L 28 28 C 34 34, 36 40, 36 46 L 36 70 C 36 76, 32 78, 28 78 L 12 78 C 8 78, 4 76, 4 70 "
+                 "L 4 46 C 4 40, 6 34, 12 28 Z", fill=colour, stroke=line, width=3.5),
+        svg.rect(8, 44, 24, 24, 6, fill=WHITE, fill_opacity="0.9"),
+        svg.path("M 20 47 C 16 52, 14 56, 14 59 C 14 63, 17 65, 20 65 C 23 65, 26 63, 26 59 C 26 56, 24 52, 20 47 Z",
                  fill=colour, stroke=line, width=2),
-        svg.rect(8, 34, 5, 12, 2.5, fill=WHITE, fill_opacity="0.6"),
+        svg.rect(8, 33, 5, 10, 2.5, fill=WHITE, fill_opacity="0.6"),
     ])
 
 
@@ -339,18 +340,19 @@ def _stream(colour):
 
 
 def _brush(coloured=False):
+    # Drawn in the lower part of its picture, so that on the rack it lies below the bottles' bases.
     w, h = 120, 44
-    bristles = [svg.rect(72, 6, 44, 32, 6, fill="#FFF8EE", stroke="#D9C4A4", width=3)]
+    bristles = [svg.rect(72, 17, 44, 25, 6, fill="#FFF8EE", stroke="#D9C4A4", width=3)]
     if coloured:
         for i, (c, l) in enumerate(((PINK, PINK_LINE), (YELLOW, YELLOW_LINE), (BLUE, BLUE_LINE))):
-            bristles.append(svg.rect(96, 7 + 10 * i, 19, 10, 3, fill=c, stroke=l, width=1.5))
+            bristles.append(svg.rect(96, 18 + 8 * i, 19, 8, 3, fill=c, stroke=l, width=1.5))
     return svg.document(w, h, [
-        svg.rect(4, 16, 56, 12, 6, fill=CHAIR, stroke=CHAIR_LINE, width=3),
-        svg.circle(12, 22, 3, fill=WHITE),
-        svg.rect(54, 10, 22, 24, 5, fill=CHROME, stroke=CHROME_LINE, width=3),
+        svg.rect(4, 25, 56, 11, 5.5, fill=CHAIR, stroke=CHAIR_LINE, width=3),
+        svg.circle(12, 30.5, 3, fill=WHITE),
+        svg.rect(54, 19, 22, 22, 5, fill=CHROME, stroke=CHROME_LINE, width=3),
         *bristles,
-        svg.path("M 80 12 L 80 32 M 88 12 L 88 32 M 104 12 L 104 32" if coloured else
-                 "M 80 12 L 80 32 M 88 12 L 88 32 M 96 12 L 96 32 M 104 12 L 104 32", fill="none",
+        svg.path("M 80 22 L 80 38 M 88 22 L 88 38 M 104 22 L 104 38" if coloured else
+                 "M 80 22 L 80 38 M 88 22 L 88 38 M 96 22 L 96 38 M 104 22 L 104 38", fill="none",
                  stroke="#E6D4B8", width=2),
     ])
 
@@ -470,7 +472,9 @@ def _room():
         svg.rect(0, 0, w, h, fill=WALL), *stripes,
         svg.rect(0, 456, w, 18, fill=WOOD, stroke=WOOD_LINE, width=3),
         *tiles, svg.rect(0, 470, w, 8, fill="#000000", fill_opacity="0.05"),
-        *bunting, *mirror, *shelf, *towels, *chair, *pouf, *plant,
+        *bunting, *mirror, *shelf, *towels, *chair, *pouf,
+        # Smaller and higher than drawn, so that the frame's buttons in the corner stay clear of it.
+        svg.group(plant, transform="translate(100 566) scale(0.8) translate(-100 -620)"),
     ], [svg.linear_gradient("glass", [("0", GLASS_TOP, 1), ("1", GLASS_LOW, 1)])])
 
 

@@ -155,8 +155,9 @@ def _scissors_work(t):
 
 def _gel_work(t):
     first, last = ANIMATIONS["jelMove"]
-    path(t, "jell", [(first, (650, 598)), (first + 20, (630, 600)), (first + 100, (570, 598)),
-                      (first + 150, (610, 600)), (first + 165, (640, 540)), (last, RACKS["jell"])])
+    # Upside down above the head, the whole jar below the top edge (it is 96 x 92, turned 150 to 170 degrees).
+    path(t, "jell", [(first, (650, 572)), (first + 20, (630, 574)), (first + 100, (570, 572)),
+                      (first + 150, (610, 574)), (first + 165, (640, 530)), (last, RACKS["jell"])])
     turn(t, "jell", [(first, 150), (first + 150, 170)])
     t.key("jell", "rotation", last, 0, "inout")
     for i, frame in enumerate(range(first + 20, first + 150, 20)):
@@ -166,8 +167,8 @@ def _gel_work(t):
         start = first + 30 + 40 * drop
         x = 630 - 30 * drop
         opacity(t, "gelDrop", [(start, 0), (start + 4, 255), (start + 26, 255), (start + 34, 0)])
-        t.key("gelDrop", "position", start, (x, 570), "step")
-        t.key("gelDrop", "position", start + 30, (x, 530), "in")
+        t.key("gelDrop", "position", start, (x, 532), "step")
+        t.key("gelDrop", "position", start + 30, (x, 500), "in")
 
 
 def _items_out(t):

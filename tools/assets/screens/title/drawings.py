@@ -412,6 +412,16 @@ def _sparkle():
     ], [svg.radial_gradient("glow", [("0", WHITE, 0.8), ("1", WHITE, 0)])])
 
 
+def _trail_star():
+    """The finger's sparkle: the game's twinkle, light yellow in a golden outline over a warm glow, so
+    that it shows on every room's pastel; the particle colours tint it."""
+    return svg.document(64, 64, [
+        svg.circle(32, 32, 26, fill="url(#warm)"),
+        svg.sparkle(32, 32, 24, "#FFF3B0", "#F6A93B"),
+        svg.circle(32, 32, 4.5, fill=WHITE),
+    ], [svg.radial_gradient("warm", [("0", "#FFD36B", 0.7), ("1", "#FFD36B", 0)])])
+
+
 # ---------------------------------------------------------------- all of them
 
 
@@ -431,3 +441,4 @@ def pictures(ctx):
         ctx.picture(image(name), drawing)
     ctx.picture("black.png", _black_frame())
     ctx.picture("particles/sparkle.png", _sparkle())
+    ctx.picture("particles/trail.png", _trail_star())

@@ -379,12 +379,13 @@ def _rateus_timeline():
 # ---------------------------------------------------------------- particles
 
 
-def _trail_particles():
-    return dict(texture="particles/sparkle.png", duration=-1, maxParticles=60, emissionRate=40,
-                life=(0.5, 0.15), angle=(90, 180), speed=(45, 25), gravity=(0, -60), positionVariance=(6, 6),
-                startSize=(28, 8), endSize=(6, 3), startSpin=(0, 45), endSpin=(120, 60),
-                startColor=(0.9, 0.88, 0.86, 1), startColorVariance=(0.1, 0.12, 0.14, 0),
-                endColor=(1, 0.75, 0.9, 0), blend="additive")
+def trail_particles(texture="particles/trail.png"):
+    """The finger's trail on the title and in the levels: golden sparkles that fall and turn pink."""
+    return dict(texture=texture, duration=-1, maxParticles=60, emissionRate=45,
+                life=(0.55, 0.15), angle=(90, 180), speed=(50, 25), gravity=(0, -70), positionVariance=(8, 8),
+                startSize=(38, 10), endSize=(10, 4), startSpin=(0, 45), endSpin=(140, 60),
+                startColor=(1, 1, 1, 1), startColorVariance=(0, 0.08, 0.2, 0),
+                endColor=(1, 0.7, 0.85, 0), blend="normal")
 
 
 def _burst_particles():
@@ -400,7 +401,7 @@ def _burst_particles():
 
 def scenes(ctx):
     """Writes the particle files and the scene files of the title and of its rate-us popup."""
-    ctx.particles("particles/moveParticle.plist", **_trail_particles())
+    ctx.particles("particles/moveParticle.plist", **trail_particles())
     ctx.particles("particles/playBurst.plist", **_burst_particles())
 
     root = _main_tree()

@@ -1,0 +1,89 @@
+#include "engine/system/PhotoAlbum.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace eng {
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The value of XDG_PICTURES_DIR in user-dirs.dirs ("$HOME/..." or an absolute path), or empty.
+std::string fromUserDirs(const std::string& home) {
+    std::string config = env("XDG_CONFIG_HOME");
+    if (config.empty()) config = home + "/.config";
+    std::ifstream in(config + "/user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) != 0) continue;
+        auto end = line.rfind('"');
+        if (end <= key.size()) return {};
+        std::string value = line.substr(key.size(), end - key.size());
+        if (value.rfind("$HOME", 0) == 0) return home + value.substr(5);
+        return value.empty() || value[0] != '/' ? std::string() : value;
+    }
+    return {};
+}
+
+std::string datedName(std::time_t now, int copy) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    std::string name = std::string("Puppy Salon ") + stamp;
+    if (copy > 1) name += " " + std::to_string(copy);
+    return name + ".png";
+}
+
+}  // namespace
+
+std::string picturesFolder() {
+    std::string pictures = env("XDG_PICTURES_DIR");
+    if (!pictures.empty()) return pictures;
+    std::string home = env("HOME");
+    if (home.empty()) return {};
+    pictures = fromUserDirs(home);
+    return pictures.empty() ? home + "/Pictures" : pictures;
+}
+
+std::optional<std::string> keepInAlbum(const std::string& photo, const std::string& folder, std::time_t now,
+                                       std::string* error) {
+    auto fail = [error](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    std::ifstream in(photo, std::ios::binary);
+    if (!in) return fail("cannot read " + photo);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail("cannot make " + folder + ": " + ec.message());
+    // O_EXCL: a name is taken only if no file has it, so an earlier photo is never replaced.
+    for (int copy = 1; copy < 1000; ++copy) {
+        std::string path = (std::filesystem::path(folder) / datedName(now, copy)).string();
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
+        ::close(fd);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        out.close();
+        if (!out) {
+            std::filesystem::remove(path, ec);
+            return fail("cannot write " + path);
+        }
+        return path;
+    }
+    return fail("no free name left in " + folder);
+}
+
+}  // namespace eng

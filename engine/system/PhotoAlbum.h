@@ -1,0 +1,20 @@
+#pragma once
+// The user's album: copies of the game's photos in the pictures folder (XDG), under dated names that
+// never replace an earlier photo.
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// The user's pictures folder: $XDG_PICTURES_DIR, else the one named in user-dirs.dirs, else ~/Pictures.
+// Empty when there is no home to find it from.
+std::string picturesFolder();
+
+// Copies PHOTO into FOLDER (made if missing) as "Puppy Salon YYYY-MM-DD HH.MM.SS.png" at local time
+// NOW, with " 2", " 3", ... added when that name is taken. The new file's path, or nullopt with
+// *error set.
+std::optional<std::string> keepInAlbum(const std::string& photo, const std::string& folder, std::time_t now,
+                                       std::string* error);
+
+}  // namespace eng

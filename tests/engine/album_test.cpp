@@ -1,0 +1,106 @@
+// The desktop's album: where the pictures folder is, and dated copies that never replace each other.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/system/PhotoAlbum.h"
+#include "engine/window/headless/Headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AlbumTest : public ::testing::Test {
+protected:
+    AlbumTest() : home(fs::temp_directory_path() / ("puppy-album-" + std::to_string(::getpid()))) {
+        fs::remove_all(home);
+        fs::create_directories(home);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            ::unsetenv(name);
+        }
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~AlbumTest() override {
+        for (auto& [name, value] : saved) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+        fs::remove_all(home);
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path home;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+};
+
+TEST_F(AlbumTest, ThePicturesFolderComesFromTheEnvironmentThenUserDirsThenHome) {
+    EXPECT_EQ(eng::picturesFolder(), (home / "Pictures").string());
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config/user-dirs.dirs") << "# made by xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(eng::picturesFolder(), (home / "Bilder").string());
+    ::setenv("XDG_CONFIG_HOME", (home / "elsewhere").c_str(), 1);
+    EXPECT_EQ(eng::picturesFolder(), (home / "Pictures").string()) << "user-dirs.dirs is read from XDG_CONFIG_HOME";
+    ::setenv("XDG_PICTURES_DIR", "/srv/photos", 1);
+    EXPECT_EQ(eng::picturesFolder(), "/srv/photos");
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(eng::picturesFolder(), "");
+}
+
+TEST_F(AlbumTest, EveryPhotoGetsADatedNameOfItsOwn) {
+    fs::path photo = home / "GalleryImageName.png";
+    fs::path album = home / "Pictures";
+    std::time_t now = 1700000000;
+    std::string error;
+    std::ofstream(photo, std::ios::binary) << "first";
+    auto first = eng::keepInAlbum(photo.string(), album.string(), now, &error);
+    std::ofstream(photo, std::ios::binary) << "second";
+    auto second = eng::keepInAlbum(photo.string(), album.string(), now, &error);
+    auto third = eng::keepInAlbum(photo.string(), album.string(), now + 1, &error);
+    ASSERT_TRUE(first && second && third) << error;
+    EXPECT_EQ(fs::path(*first).parent_path(), album);
+    EXPECT_EQ(fs::path(*first).filename().string().rfind("Puppy Salon 20", 0), 0u) << *first;
+    EXPECT_EQ(fs::path(*second).stem().string(), fs::path(*first).stem().string() + " 2");
+    EXPECT_NE(*third, *first);
+    EXPECT_EQ(read(*first), "first") << "an earlier photo is never replaced";
+    EXPECT_EQ(read(*second), "second");
+}
+
+TEST_F(AlbumTest, AMissingPhotoOrAnUnwritableFolderIsReported) {
+    std::string error;
+    EXPECT_FALSE(eng::keepInAlbum((home / "none.png").string(), (home / "Pictures").string(), 0, &error));
+    EXPECT_NE(error.find("none.png"), std::string::npos);
+    fs::path photo = home / "p.png";
+    std::ofstream(photo) << "x";
+    std::ofstream(home / "file") << "not a folder";
+    EXPECT_FALSE(eng::keepInAlbum(photo.string(), (home / "file/Pictures").string(), 0, &error));
+}
+
+TEST_F(AlbumTest, AWrittenCaptureIsHandedToThePlatformToKeepAndAFailedOneIsNot) {
+    auto headless = eng::makeHeadlessEngine(96, 64);
+    headless.engine->files.setWritableFolder(home.string());
+    headless.engine->runWithScene(eng::Scene::create());
+    std::vector<bool> done;
+    headless.engine->captureScreen("GalleryImageName.png", [&done](bool ok, const std::string&) { done.push_back(ok); });
+    headless.engine->captureScreen("no/such/folder/x.png", [&done](bool ok, const std::string&) { done.push_back(ok); });
+    headless.engine->tick();
+    headless.engine->tick();
+    EXPECT_EQ(done, (std::vector<bool>{true, false}));
+    EXPECT_EQ(headless.platform->photos, std::vector<std::string>{(home / "GalleryImageName.png").string()});
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""The game in a real window, as a player meets it: Xvfb with a window manager (openbox), the mouse
+and keys through xdotool, the window read back with xprop and xwd.
+
+    python3 tests/window/window_test.py PROGRAM [unittest options]
+
+Each test starts the program on a fresh data folder and home with a trace, and waits on the trace (or
+the window) for what it expects, each wait bounded. xdg-open is a stand-in that writes down what it
+was asked to open. Sound goes to SDL's "disk" driver, a file, so that a pause can be heard as silence.
+"""
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+PROGRAM = None
+DESIGN_W, DESIGN_H = 960, 640
+CREAM = (0xFF, 0xF6, 0xE6)  # the letterbox
+TIMEOUT = 20
+STORE = "market://details?id=com.puppysalon.game"
+
+
+def wait_for(what, check, timeout=TIMEOUT, step=0.05):
+    """Polls CHECK until it gives something true; fails the test naming WHAT after TIMEOUT seconds."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = check()
+        if value:
+            return value
+        time.sleep(step)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Display:
+    """Xvfb on a free display number with openbox running on it."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten",
+                                      "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            self.name = ":" + pipe.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        wait_for("the window manager", lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            process.wait(5)
+
+
+class Game:
+    """One run of the program in a window, on a fresh home and data folder of its own."""
+
+    def __init__(self, display, folder, *args, data=None, audio="disk"):
+        self.display = display
+        self.folder = Path(folder)
+        self.trace = self.folder / "trace.jsonl"
+        self.opened = self.folder / "opened.txt"
+        self.audio = self.folder / "audio.raw"
+        self.data = Path(data) if data else self.folder / "data"
+        tools = self.folder / "bin"
+        tools.mkdir(exist_ok=True)
+        opener = tools / "xdg-open"
+        opener.write_text(f'#!/bin/sh\necho "$@" >> "{self.opened}"\n')
+        opener.chmod(0o755)
+        env = dict(display.env, HOME=str(self.folder / "home"), PATH=f"{tools}:{os.environ['PATH']}",
+                   SDL_AUDIODRIVER=audio, SDL_DISKAUDIOFILE=str(self.audio), XDG_RUNTIME_DIR=str(self.folder))
+        closed = "http://127.0.0.1:9"
+        self.process = subprocess.Popen([str(PROGRAM), "--data-dir", str(self.data), "--trace", str(self.trace),
+                                         "--set", f"bannerFeedUrl={closed}/a.xml", "--set",
+                                         f"moreAppsFeedUrl={closed}/b.xml", *args], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = None
+
+    def events(self):
+        if not self.trace.exists():
+            return []
+        return [json.loads(line) for line in self.trace.read_text().splitlines() if line.endswith("}")]
+
+    def seen(self, **fields):
+        """The first trace event with FIELDS, or None."""
+        return next((e for e in self.events() if all(e.get(k) == v for k, v in fields.items())), None)
+
+    def count(self, **fields):
+        return sum(all(e.get(k) == v for k, v in fields.items()) for e in self.events())
+
+    def await_event(self, **fields):
+        return wait_for(f"trace event {fields}", lambda: self.seen(**fields))
+
+    def await_log(self, tag, text):
+        return wait_for(f'log "{tag}: {text}"', lambda: next(
+            (e for e in self.events() if e.get("ev") == "log" and e.get("tag") == tag and text in e.get("text", "")),
+            None))
+
+    def find_window(self):
+        ids = wait_for("the game's window", lambda: self.display.run(
+            "xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split())
+        self.window = ids[0]
+        return self.window
+
+    def geometry(self):
+        """(x, y, width, height) of the window on the screen."""
+        out = self.display.run("xwininfo", "-id", self.window)
+        value = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in out.splitlines())}
+        return (int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"]), int(value["Width"]),
+                int(value["Height"]))
+
+    def tap(self, x, y):
+        """A click at design point (X, Y) of a window that is 3:2."""
+        _, _, w, h = self.geometry()
+        self.display.run("xdotool", "mousemove", "--window", self.window, str(round(x * w / DESIGN_W)),
+                         str(round((DESIGN_H - y) * h / DESIGN_H)), "click", "1")
+
+    def keys(self, *names):
+        self.display.run("xdotool", "windowactivate", "--sync", self.window)
+        self.display.run("xdotool", "key", "--clearmodifiers", *names)
+
+    def close_button(self):
+        """What the title bar's close button does: the window manager asks the window to close."""
+        self.display.run("xdotool", "windowactivate", "--sync", self.window)
+        self.display.run("xdotool", "key", "alt+F4")
+
+    def pixel(self, x, y):
+        """The colour at window pixel (X, Y), read back through xwd."""
+        dump = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.display.env, capture_output=True).stdout
+        fields = struct.unpack(">25I", dump[:100])
+        header, width, bpp, line, order, colours = fields[0], fields[4], fields[11], fields[12], fields[7], fields[19]
+        start = header + 12 * colours + y * line + x * (bpp // 8)
+        raw = dump[start:start + 4]
+        b, g, r = (raw[0], raw[1], raw[2]) if order == 0 else (raw[3], raw[2], raw[1])
+        assert x < width
+        return r, g, b
+
+    def title_ready(self):
+        """Waits until the title takes touches (its greeting plays then) and its buttons have slid in."""
+        self.await_event(ev="effect", file="sounds/welcome.mp3")
+        time.sleep(3)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def exit_code(self, timeout=TIMEOUT):
+        return self.process.wait(timeout)
+
+
+class WindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="puppy-window-")
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            game.stop()
+            game.process.stdout.close()
+            game.process.stderr.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start(self, *args, name="run", data=None, audio="disk"):
+        folder = Path(self.folder) / name
+        folder.mkdir()
+        game = Game(self.display, folder, *args, data=data, audio=audio)
+        self.games.append(game)
+        game.find_window()
+        return game
+
+    def test_the_sound_systems_start_up_chatter_becomes_one_calm_line(self):
+        game = self.start(audio="alsa")  # no sound card here: ALSA has much to say
+        game.await_event(ev="scene", name="MainMenu")
+        game.stop()
+        lines = [line for line in game.process.stderr.read().splitlines() if line.strip()]
+        self.assertEqual(lines, ["puppy-salon: no sound device found, playing without sound"])
+        self.assertIsNotNone(game.seen(ev="log", tag="Startup"), "the libraries' own words are in the log")
+
+    def test_the_window_has_its_title_and_icon(self):
+        game = self.start()
+        self.assertEqual(self.display.run("xdotool", "getwindowname", game.window).strip(), "Puppy Salon")
+        icon = self.display.run("xprop", "-id", game.window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+        self.assertTrue(icon.startswith("_NET_WM_ICON = 256, 256, "), icon[:80])
+        self.assertTrue(any(v.strip() not in ("0", "") for v in icon.split(",")[2:]), "the icon has pixels")
+
+    def test_a_resized_window_keeps_the_design_3_2_between_cream_bars(self):
+        game = self.start()
+        game.await_event(ev="scene", name="MainMenu")
+        self.display.run("xdotool", "windowsize", "--sync", game.window, "1200", "600")
+        game.await_log("Window", "window 1200x600, game 900x600 at (150,0)")
+        time.sleep(0.5)
+        self.assertEqual(game.pixel(60, 300), CREAM, "the bar left of the game")
+        self.assertEqual(game.pixel(1140, 300), CREAM, "the bar right of the game")
+        self.assertNotEqual(game.pixel(600, 300), CREAM, "the game itself")
+        self.display.run("xdotool", "windowsize", "--sync", game.window, "900", "900")
+        game.await_log("Window", "window 900x900, game 900x600 at (0,150)")
+
+    def test_f11_toggles_full_screen(self):
+        game = self.start()
+        game.keys("F11")
+        game.await_log("Window", "full screen on")
+        wait_for("a full-screen window", lambda: game.geometry()[2:] == (1280, 800))
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.run("xprop", "-id", game.window, "_NET_WM_STATE"))
+        game.await_log("Window", "window 1280x800, game 1200x800 at (40,0)")
+        game.keys("F11")
+        game.await_log("Window", "full screen off")
+        wait_for("the window back to its size", lambda: game.geometry()[2:] == (960, 640))
+
+    def test_closing_the_window_raises_the_exit_dialog_once_and_a_second_close_ends_the_game(self):
+        game = self.start()
+        game.title_ready()
+        game.close_button()
+        game.await_event(ev="set", key="exitVisible", value=True)
+        time.sleep(1)
+        self.assertIsNone(game.process.poll(), "one close only asks")
+        game.keys("Escape")
+        wait_for("the dialog closed", lambda: game.count(ev="set", key="exitVisible", value=False) >= 2)
+        game.close_button()
+        wait_for("the dialog open again", lambda: game.count(ev="set", key="exitVisible", value=True) == 2)
+        self.assertIsNone(game.process.poll(), "after the dialog was closed, a close asks again")
+        game.close_button()
+        self.assertEqual(game.exit_code(), 0)
+
+    def test_minimising_pauses_the_music_and_restoring_resumes_it(self):
+        game = self.start()
+        game.await_event(ev="music", file="bg.mp3")
+        time.sleep(1.5)
+        self.assertTrue(any(game.audio.read_bytes()[-44100:]), "the music plays")
+        self.display.run("xdotool", "windowminimize", "--sync", game.window)
+        game.await_log("Window", "minimised: sound paused")
+        time.sleep(0.5)  # what the mixer had already handed on
+        paused_at = game.audio.stat().st_size
+        time.sleep(1.5)
+        written = game.audio.read_bytes()[paused_at:]
+        self.assertGreater(len(written), 44100, "the device still runs")
+        self.assertFalse(any(written), "nothing but silence while minimised")
+        self.display.run("xdotool", "windowactivate", "--sync", game.window)
+        game.await_log("Window", "restored: sound resumed")
+        time.sleep(1.0)
+        resumed_at = game.audio.stat().st_size
+        time.sleep(1.0)
+        self.assertTrue(any(game.audio.read_bytes()[resumed_at:]), "the music plays on")
+
+    def test_a_second_start_on_the_same_data_folder_is_refused_and_brings_the_first_forward(self):
+        first = self.start(name="first")
+        first.await_event(ev="scene", name="Splash")
+        self.display.run("xdotool", "windowminimize", "--sync", first.window)
+        first.await_log("Window", "minimised")
+        second = Game(self.display, Path(self.folder), data=first.data)
+        self.games.append(second)
+        self.assertEqual(second.exit_code(), 1)
+        self.assertIn("already running", second.process.stderr.read())
+        first.await_log("Window", "brought to the front by a second start")
+        wait_for("the first window shown again", lambda: first.window in self.display.run(
+            "xdotool", "search", "--onlyvisible", "--pid", str(first.process.pid)).split())
+        self.assertIsNone(first.process.poll())
+
+    def test_the_parents_gate_stands_before_the_store_and_leaving_it_opens_nothing(self):
+        game = self.start()
+        game.title_ready()
+        game.tap(530, 51)  # rate us
+        time.sleep(1)
+        game.tap(340, 200)  # its "yes"
+        game.await_event(ev="gate", url=STORE, step="shown")
+        self.assertIsNotNone(game.seen(ev="open_url", url=STORE), "the game asked as before")
+        time.sleep(0.5)
+        self.assertEqual(game.pixel(480, 640 - 140), (0xFF, 0xF6, 0xE6), "the gate's cream panel over the title")
+        game.tap(742, 498)  # the gate's cross
+        game.await_event(ev="gate", step="left")
+        time.sleep(1)
+        self.assertFalse(game.opened.exists(), "nothing reached the system's opener")
+
+    def test_the_spa_camera_keeps_each_photo_in_the_album_under_a_name_of_its_own(self):
+        game = self.start()
+        game.title_ready()
+        game.tap(480, 250)  # play
+        game.await_event(ev="scene", name="GamePlaySceneSelection")
+        time.sleep(6)
+        game.tap(367, 335)  # board 2, the spa
+        game.await_event(ev="scene", name="GamePlaySceneSpa")
+        time.sleep(7)
+        album = game.folder / "home" / "Pictures"
+        for shots in (1, 2):
+            game.tap(927, 231)  # the camera
+            wait_for(f"photo {shots} in the album", lambda: len(list(album.glob("Puppy Salon *.png"))) == shots)
+            time.sleep(2)
+        self.assertEqual(game.count(ev="capture", file="GalleryImageName.png", ok=True), 2)
+        self.assertTrue((game.data / "GalleryImageName.png").exists(), "the game's own file is still written")
+        game.await_log("Platform", "kept a copy of the photo in the album: " + str(album))
+
+    def test_with_the_gate_off_the_store_page_opens_at_once(self):
+        game = self.start("--set", "parentsGate=off")
+        game.title_ready()
+        game.tap(530, 51)
+        time.sleep(1)
+        game.tap(340, 200)
+        game.await_event(ev="open_url", url=STORE)
+        wait_for("the opener called", lambda: game.opened.exists() and game.opened.read_text().strip() == STORE)
+        self.assertIsNone(game.seen(ev="gate"))
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_without_a_display_it_runs_headless_into_a_temporary_folder_it_names(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            tmp = Path(tmp)
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+            env.update(TMPDIR=str(tmp / "scratch"), HOME=str(tmp / "home"))
+            (tmp / "scratch").mkdir()
+            data = tmp / "player"
+            run = subprocess.run([str(PROGRAM), "--data-dir", str(data)], env=env, capture_output=True, text=True,
+                                 timeout=60)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            lines = [line for line in run.stderr.splitlines() if "no display found" in line]
+            self.assertEqual(len(lines), 1, run.stderr)
+            folder = Path(lines[0].rsplit(" ", 1)[1])
+            self.assertEqual(folder.parent, tmp / "scratch")
+            self.assertEqual(sorted(p.name for p in folder.glob("*.png")), ["at-1.0s.png", "at-2.5s.png", "at-5.0s.png"])
+            self.assertFalse((data / "snapshots").exists())
+            self.assertFalse((data / "settings.xml").exists(), "the player's settings are left alone")
+
+
+if __name__ == "__main__":
+    PROGRAM = Path(sys.argv.pop(1)).resolve()
+    unittest.main()

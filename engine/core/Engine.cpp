@@ -181,7 +181,7 @@ void Engine::tick() {
     scheduler.update(kTick);
     advanceTransition(kTick);
     render();
-    if (settings.dirty()) settings.flush();
+    settings.startFlush();
     graveyard_.clear();
 }
 

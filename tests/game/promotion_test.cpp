@@ -237,6 +237,7 @@ TEST_F(PromotionFeeds, AnIncompleteBannerFeedOnlyStoresItsText) {
     struct Case {
         const char* what;
         std::string feed;
+        std::string stored = feed;  // as the settings file can hold it
     };
     const Case cases[] = {
         {"one name", "<name>Only</name>" + portrait + landscape + link},
@@ -244,13 +245,13 @@ TEST_F(PromotionFeeds, AnIncompleteBannerFeedOnlyStoresItsText) {
         {"no portrait", "<name>A</name><name>B</name>" + landscape + link},
         {"no landscape", "<name>A</name><name>B</name>" + portrait + link},
         {"no link", "<name>A</name><name>B</name>" + portrait + landscape},
-        {"garbage", "\x89PNG\r\n\x1a\n<<<</name>>>"},
+        {"garbage", "\x89PNG\r\n\x1a\n<<<</name>>>", "\xEF\xBF\xBDPNG\r\n\n<<<</name>>>"},
     };
     for (const Case& c : cases) {
         trace.events.clear();
         promo().onHttpRequestCompletedBigBanner({kBannerUrl, "Get Response", true, 200, c.feed, ""});
         EXPECT_THAT(keysWritten(), ElementsAre("rulesloadBiggerBannerResponce")) << c.what;
-        EXPECT_EQ(keys::rulesloadBiggerBannerResponce.get(), c.feed) << c.what;
+        EXPECT_EQ(keys::rulesloadBiggerBannerResponce.get(), c.stored) << c.what;
         EXPECT_THAT(downloads().tasks, IsEmpty()) << c.what;
     }
 }

@@ -11,6 +11,9 @@ inline constexpr int kExitCannotStart = 1;  // the data folder or the trace file
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScenario = 3;  // a script line is malformed or its target does not resolve
 
+// The longest a headless run (--seconds) or a script's wait may last: a day of virtual time.
+inline constexpr double kLongestRunSeconds = 24 * 60 * 60;
+
 struct Options {
     bool headless = false;
     std::string script;   // scenario file; empty: a headless run lasts `seconds`

@@ -48,8 +48,9 @@ std::string defaultDataDir() {
 double parseSeconds(const std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
-        throw UsageError{"--seconds wants a number of seconds, not \"" + text + "\""};
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > desktop::kLongestRunSeconds)
+        throw UsageError{"--seconds wants a number of seconds from 0 to " +
+                         std::to_string(static_cast<long>(desktop::kLongestRunSeconds)) + ", not \"" + text + "\""};
     return v;
 }
 

@@ -231,6 +231,16 @@ TEST_F(PromotionFeeds, TheTextEndsAtItsFirstZeroByte) {
     EXPECT_EQ(downloads().tasks.size(), 11u);
 }
 
+// A feed as large as a GET may bring (4 MiB) is stored bounded, and what the game needs is still in it.
+TEST_F(PromotionFeeds, AHugeFeedIsStoredBoundedAndStillUsed) {
+    const std::string feed = moreAppsFeed() + "<padding>" + std::string(4 << 20, 'x') + "</padding>";
+    answerMoreApps(feed);
+    const std::string stored = keys::rulesloadMoreAppResponce.get();
+    EXPECT_LE(stored.size(), eng::Store::kMaxStringBytes);
+    EXPECT_EQ(stored.rfind(moreAppsFeed(), 0), 0u);
+    EXPECT_EQ(downloads().tasks.size(), 11u);
+}
+
 TEST_F(PromotionFeeds, AnIncompleteBannerFeedOnlyStoresItsText) {
     const std::string portrait = "<portrait>http://p/p.jpg</portrait>", landscape = "<landscape>http://p/l.jpg</landscape>",
                       link = "<link>market://details?id=x</link>";

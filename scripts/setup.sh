@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs. Safe to run again: it only installs what is missing.
+#   setup.sh            what building, playing and the normal test run need
+#   setup.sh campaign   that, and what the full reliability campaign adds (scripts/campaign.sh)
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,17 @@ packages=(
   libsdl2-ttf-dev libxml2-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
+  # the campaign's memcheck slice
+  valgrind
   # asset tools
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core
 )
+if [ "${1:-}" = "campaign" ]; then
+  packages+=(
+    # fuzzing with libFuzzer, and the damaged-asset sweep's map of which play reads which asset
+    clang libclang-rt-14-dev strace
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

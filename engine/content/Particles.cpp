@@ -309,6 +309,10 @@ Result<std::shared_ptr<const ParticleConfig>> ParticleSystem::loadConfig(const s
     return engine().moduleState<ParsedFiles<ParticleConfig>>().get(file, parseConfig);
 }
 
+Result<std::shared_ptr<const ParticleConfig>> ParticleSystem::configFromText(const std::string& text) {
+    return parseConfig(text);
+}
+
 void ParticleSystem::resetSystem() { emitter_->reset(); }
 
 void ParticleSystem::stopSystem() { emitter_->emitting = false; }

@@ -381,6 +381,14 @@ Result<std::unique_ptr<Node>> loadNode(const std::string& file) {
     return Result<std::unique_ptr<Node>>::success(std::move(root));
 }
 
+Result<std::unique_ptr<Node>> nodeFromText(const std::string& file, const std::string& text) {
+    auto data = parseScene(file, text);
+    if (!data) return Result<std::unique_ptr<Node>>::failure(file + ": " + data.error());
+    auto root = build(data.value()->root);
+    root->setLocalZ(data.value()->root.z);
+    return Result<std::unique_ptr<Node>>::success(std::move(root));
+}
+
 Result<std::unique_ptr<Timeline>> loadTimeline(const std::string& file) {
     using R = Result<std::unique_ptr<Timeline>>;
     auto data = scene(file);

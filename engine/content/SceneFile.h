@@ -14,6 +14,9 @@ namespace eng {
 class ParticleSystem;
 
 Result<std::unique_ptr<Node>> loadNode(const std::string& file);
+// TEXT read as loadNode reads a file (its timeline checked too), without the search paths or the
+// cache; FILE names it in messages.
+Result<std::unique_ptr<Node>> nodeFromText(const std::string& file, const std::string& text);
 Result<std::unique_ptr<Timeline>> loadTimeline(const std::string& file);
 
 // Attaches TIMELINE to NODE (binding its tracks under NODE) and returns it; it lives with the node.

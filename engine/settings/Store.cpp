@@ -253,10 +253,18 @@ void Store::open(const std::string& file) {
                                 "); left as it is; starting from defaults, and this run saves no settings");
         return;
     }
-    std::map<std::string, Value> read;
-    std::string problem = parse(*bytes, read);
-    if (!problem.empty()) return moveAside(problem);
-    values_ = std::move(read);
+    std::string problem;
+    auto entries = read(*bytes, &problem);
+    if (!entries) return moveAside(problem);
+    values_ = std::move(*entries);
+}
+
+std::optional<std::map<std::string, Store::Value>> Store::read(const std::string& bytes, std::string* problem) {
+    std::map<std::string, Value> entries;
+    std::string why = parse(bytes, entries);
+    if (why.empty()) return entries;
+    if (problem) *problem = why;
+    return std::nullopt;
 }
 
 void Store::moveAside(const std::string& problem) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,6 +39,10 @@ public:
     // the store starts empty. A file that cannot be read (not a regular file, no permission, a read
     // error) is left as it is: the store starts empty and never saves over it. Either way one log line.
     void open(const std::string& file);
+
+    // The entries of a settings file's BYTES as open reads them, or nullopt with *PROBLEM saying what
+    // does not parse.
+    static std::optional<std::map<std::string, Value>> read(const std::string& bytes, std::string* problem);
 
     bool getBool(const std::string& key, bool def = false) const;
     int32_t getInt(const std::string& key, int32_t def = 0) const;

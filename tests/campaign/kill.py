@@ -21,9 +21,10 @@ import time
 import campaign
 
 
-def write_heavy_script(level, folder):
+def write_heavy_script(level, folder, run):
+    """LEVEL's script with the writes added, marked as run RUN: saves of an earlier run do not count."""
     path = os.path.join(folder, "write-heavy.txt")
-    lines = []
+    lines = ["setting campaignRun int %d" % run]
     n = 0
     with open(level.script, encoding="utf-8") as f:
         for line in f:
@@ -38,15 +39,19 @@ def write_heavy_script(level, folder):
     return path
 
 
-def counter(entries):
+def counter(entries, run):
+    """How far RUN's saves had come in ENTRIES (0 for another run's)."""
+    if entries.get("campaignRun") != ["int", run]:
+        return 0
     value = entries.get("campaignA")
     return value[1] if value else 0
 
 
-def one_kill(build, script, folder, delay):
+def one_kill(build, level, folder, delay, run):
     """What went wrong with one kill after DELAY seconds, or None."""
     data = os.path.join(folder, "data")
     settings = os.path.join(data, "settings.xml")
+    script = write_heavy_script(level, folder, run)
     command = campaign.game_command(build, script, data)
     process = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     seen = 0
@@ -58,7 +63,7 @@ def one_kill(build, script, folder, delay):
         except OSError:
             entries = None
         if entries:
-            seen = max(seen, counter(entries))
+            seen = max(seen, counter(entries, run))
     process.send_signal(signal.SIGKILL)
     process.wait()
     if not os.path.exists(settings):
@@ -68,8 +73,8 @@ def one_kill(build, script, folder, delay):
         return "torn or unreadable settings file: " + why
     if entries.get("campaignA") != entries.get("campaignB"):
         return "a save not whole: %s vs %s" % (entries.get("campaignA"), entries.get("campaignB"))
-    if counter(entries) < seen:
-        return "a completed save was lost: %d on disk, %d seen before the kill" % (counter(entries), seen)
+    if counter(entries, run) < seen:
+        return "a completed save was lost: %d on disk, %d seen before the kill" % (counter(entries, run), seen)
     empty = os.path.join(folder, "empty.txt")
     open(empty, "w").close()
     trace = os.path.join(folder, "restart.jsonl")
@@ -93,9 +98,11 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="puppy-kill-")
-    script = write_heavy_script(campaign.levels()[0], work)
+    level = campaign.levels()[0]
     # How long the whole play takes, so that kills land anywhere in it.
     probe = os.path.join(work, "probe")
+    os.makedirs(probe)
+    script = write_heavy_script(level, probe, 0)
     started = time.monotonic()
     campaign.run(campaign.game_command(args.build, script, os.path.join(probe, "data")), probe, 600)
     length = max(0.2, time.monotonic() - started)
@@ -106,7 +113,7 @@ def main():
         if n % 2 and os.path.isdir(os.path.join(work, "kill-%03d" % (n - 1), "data")):
             shutil.copytree(os.path.join(work, "kill-%03d" % (n - 1), "data"), os.path.join(folder, "data"))
         os.makedirs(folder, exist_ok=True)
-        problem = one_kill(args.build, script, folder, rng.uniform(0.02, length))
+        problem = one_kill(args.build, level, folder, rng.uniform(0.02, length), n + 1)
         if problem:
             failures += 1
             print("  kill %d: %s (kept in %s)" % (n, problem, folder))

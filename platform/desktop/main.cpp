@@ -25,7 +25,8 @@ const char* const kUsage =
     "                      %s\n"
     "  --help              show this and exit\n"
     "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or trace file\n"
-    "cannot be used; 2 bad usage; 3 a scenario line is malformed or its target does not resolve.\n";
+    "cannot be used; 2 bad usage; 3 a scenario line is malformed or its target does not resolve;\n"
+    "4 content a screen cannot do without is missing or unreadable.\n";
 
 struct UsageError {
     std::string message;

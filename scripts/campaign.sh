@@ -5,7 +5,7 @@
 #   kill      write-heavy play killed at random moments, 300 times
 #   monkey    100,000 random touches, keys, backgrounds across the levels, under the sanitizers
 #   memcheck  every level played through under valgrind
-# usage: scripts/campaign.sh [FUZZ_SECONDS_EACH]   (default 60; about 25 minutes in all on 8 cores)
+# usage: scripts/campaign.sh [FUZZ_SECONDS_EACH]   (default 60; about 15 minutes in all on 8 cores)
 # Prints each tool's figures and exits 1 if any figure that must be zero is not.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,12 +15,13 @@ sanitize="$("$root/scripts/build.sh" sanitize | tail -n 1)"
 campaign="$root/tests/campaign"
 status=0
 figures=()
+log="$(mktemp)"
 step() {
   local name="$1"; shift
   echo "== $name" >&2
-  local out
-  out="$("$@" | tee /dev/stderr | tail -n 1)" || status=1
-  figures+=("$out")
+  "$@" >"$log" || status=1
+  cat "$log" >&2
+  figures+=("$(tail -n 1 "$log")")
 }
 step fuzzing "$root/scripts/fuzz.sh" "${1:-60}"
 step sweep python3 "$campaign/sweep.py" "$release"
@@ -29,4 +30,5 @@ step monkey env ASAN_OPTIONS=abort_on_error=1 python3 "$campaign/monkey.py" "$sa
 step memcheck python3 "$campaign/memcheck.py" "$release"
 echo "== figures"
 printf '%s\n' "${figures[@]}"
+rm -f "$log"
 exit "$status"

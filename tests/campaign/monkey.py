@@ -30,12 +30,15 @@ def main():
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     args = parser.parse_args()
     levels = campaign.levels()
-    per_run = max(1, args.events // (len(levels) * args.runs))
     work = tempfile.mkdtemp(prefix="puppy-monkey-")
     cases = [(level, seed) for level in levels for seed in range(1, args.runs + 1)]
+    # The events shared out, the first runs taking one more while some are left over.
+    share, extra = divmod(args.events, len(cases))
+    events = {case: share + (1 if i < extra else 0) for i, case in enumerate(cases)}
 
     def one(case):
         level, seed = case
+        per_run = events[case]
         folder = os.path.join(work, "level%d-seed%d" % (level.number, seed))
         command = [campaign.player(args.build), "--level", str(level.number), "--data-dir",
                    os.path.join(folder, "data"), "--monkey", str(per_run), "--seed", str(seed)]
@@ -54,7 +57,7 @@ def main():
                 dead += 1
             tail = outcome.stderr.strip().splitlines()[-3:]
             print("  %r seed %d: %s; %s" % (level, seed, outcome.describe(), " | ".join(tail)))
-    pairs = [("runs", len(cases)), ("events", per_run * len(cases)), ("crashes", crashes), ("hangs", hangs),
+    pairs = [("runs", len(cases)), ("events", sum(events.values())), ("crashes", crashes), ("hangs", hangs),
              ("levels that never ended", dead)]
     status = campaign.figures("monkey test", pairs, {"crashes", "hangs", "levels that never ended"})
     if status == 0:

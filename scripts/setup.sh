@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a job needs: setup.sh play (building and playing the game) or setup.sh
-# [all] (that, and the tests, the benchmarks and the asset tools). Safe to run again: it only installs
-# what is missing. docs/dependencies.md says why each package is here.
+# Installs the Debian packages a job needs. Safe to run again: it only installs what is missing.
+#   setup.sh play       building and playing the game
+#   setup.sh [all]      that, and the tests, the benchmarks and the asset tools
+#   setup.sh campaign   all that, and what the full reliability campaign adds (scripts/campaign.sh)
+# docs/dependencies.md says why each package is here.
 set -euo pipefail
 
 play=(
@@ -18,14 +20,21 @@ develop=(
   libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
   # the window tests: a window manager and a hand on the mouse and keys
   openbox xdotool x11-utils x11-apps
+  # the campaign's memcheck slice
+  valgrind
   # asset tools
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame
+)
+campaign=(
+  # fuzzing with libFuzzer, and the damaged-asset sweep's map of which play reads which asset
+  clang libclang-rt-14-dev strace
 )
 
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
   all) packages=("${play[@]}" "${develop[@]}") ;;
-  *) echo "usage: setup.sh [play|all]" >&2; exit 2 ;;
+  campaign) packages=("${play[@]}" "${develop[@]}" "${campaign[@]}") ;;
+  *) echo "usage: setup.sh [play|all|campaign]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,12 +1,63 @@
 #include "engine/base/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace eng {
+
+namespace {
+
+// mkstemp's six characters.
+constexpr size_t kPartialRandom = 6;
+
+bool isPartialName(const std::string& name) {
+    size_t mark = name.rfind(kPartialMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    size_t tail = mark + kPartialMark.size();
+    if (name.size() - tail != kPartialRandom) return false;
+    for (size_t i = tail; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c)) return false;
+    }
+    return true;
+}
+
+std::string describe(const char* what, const std::string& path, int err) {
+    return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Makes a rename in PATH's folder durable.
+void syncFolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 void Files::setAssetRoot(std::string root) { root_ = std::move(root); }
 
@@ -43,12 +94,70 @@ void Files::setWritableFolder(std::string folder) {
 
 std::string Files::writablePath(const std::string& fileName) const { return writable_ + "/" + fileName; }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+int Files::removePartialFiles() const {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(writable_, ec)) {
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || !isPartialName(entry.path().filename().string())) continue;
+        if (fs::remove(entry.path(), kind)) ++removed;
+    }
+    return removed;
+}
+
+std::optional<std::string> readFile(const std::string& path, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a FIFO does not wait for a writer; a regular file reads as usual.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(describe("cannot open", path, errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(describe("cannot inspect", path, err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(path + (S_ISDIR(st.st_mode) ? " is a folder, not a file" : " is not a regular file"));
+    }
+    std::string out;
+    out.reserve(size_t(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return fail(describe("cannot read", path, err));
+        }
+        if (n == 0) break;
+        out.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string replaceFile(const std::string& path, std::string_view data) {
+    std::string partial = path + std::string(kPartialMark) + std::string(kPartialRandom, 'X');
+    int fd = ::mkstemp(partial.data());
+    if (fd < 0) return describe("cannot create a file beside", path, errno);
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(partial.c_str(), path.c_str()) == 0) {
+        syncFolderOf(path);
+        return {};
+    }
+    if (ok) err = errno;
+    ::unlink(partial.c_str());
+    return describe("cannot write", path, err);
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
-// Asset lookup through search paths, and the app's writable folder.
+// Asset lookup through search paths, the app's writable folder, and reading and replacing whole files.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,9 @@ public:
     void setWritableFolder(std::string folder);
     const std::string& writableFolder() const { return writable_; }
     std::string writablePath(const std::string& fileName) const;
+    // Removes the partial files (see kPartialMark) a run that was killed left in the writable folder;
+    // returns how many went. Called once at start-up, before anything writes there.
+    int removePartialFiles() const;
 
 private:
     std::string root_ = ".";
@@ -31,7 +35,18 @@ private:
     std::string writable_ = ".";
 };
 
-// Reads a file by full path.
-std::optional<std::string> readFile(const std::string& path);
+// A file being written goes to PATH + kPartialMark + six random characters beside PATH, and is
+// renamed to PATH only when whole.
+inline constexpr std::string_view kPartialMark = ".part-";
+
+// Reads a regular file by full path. Anything else (a folder, a FIFO, a device) is refused without
+// waiting on it. On failure returns nullopt and, if ERROR is given, says why.
+std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+
+// Writes DATA to PATH so that PATH is always either its old content or all of DATA: through a fresh
+// partial file beside it, every write and the close checked, synced, renamed over PATH, then the
+// folder synced. Returns an empty string, or what went wrong (PATH is then as it was and no partial
+// file is left).
+std::string replaceFile(const std::string& path, std::string_view data);
 
 }  // namespace eng

@@ -26,6 +26,9 @@ struct Rgba {
 
 constexpr uint32_t kSeed = 20240617;
 constexpr int kMaxParticles = 10000;
+// Particles a second at most: a tick then spawns at most a few thousand, and a rate a float cannot
+// step through never reaches the emitter.
+constexpr float kMaxEmissionRate = 100000;
 constexpr int kDotSize = 32;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -111,7 +114,9 @@ void readElement(const pugi::xml_node& e, ParticleConfig& c) {
         c.maxParticles = static_cast<int>(m);
     } else if (n == "emissionRate") {
         c.emissionRate = text(e);
-        if (c.emissionRate < 0) throw FormatError("<emissionRate>: expected particles a second >= 0");
+        if (c.emissionRate < 0 || c.emissionRate > kMaxEmissionRate)
+            throw FormatError("<emissionRate>: expected particles a second, 0.." +
+                              std::to_string(static_cast<int>(kMaxEmissionRate)));
     } else if (n == "life") {
         c.life = ranged(e, c.life);
         if (c.life.value <= 0) throw FormatError("<life>: value must be above 0");
@@ -167,7 +172,8 @@ Result<std::shared_ptr<const ParticleConfig>> parseConfig(const std::string& con
     } catch (const FormatError& e) {
         return R::failure(e.what());
     }
-    if (config->emissionRate < 0) config->emissionRate = config->maxParticles / config->life.value;
+    if (config->emissionRate < 0)
+        config->emissionRate = std::min(kMaxEmissionRate, config->maxParticles / config->life.value);
     return R::success(std::move(config));
 }
 
@@ -301,6 +307,10 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) 
 
 Result<std::shared_ptr<const ParticleConfig>> ParticleSystem::loadConfig(const std::string& file) {
     return engine().moduleState<ParsedFiles<ParticleConfig>>().get(file, parseConfig);
+}
+
+Result<std::shared_ptr<const ParticleConfig>> ParticleSystem::configFromText(const std::string& text) {
+    return parseConfig(text);
 }
 
 void ParticleSystem::resetSystem() { emitter_->reset(); }

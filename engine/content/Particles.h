@@ -18,6 +18,8 @@ public:
     // A missing or unreadable file gives an empty system that emits nothing (one log line).
     static std::unique_ptr<ParticleSystem> create(const std::string& file);
     static Result<std::shared_ptr<const ParticleConfig>> loadConfig(const std::string& file);
+    // TEXT read as loadConfig reads a file, without the search paths or the cache.
+    static Result<std::shared_ptr<const ParticleConfig>> configFromText(const std::string& text);
     ~ParticleSystem() override;
 
     // Clears live particles and emits again from the start.

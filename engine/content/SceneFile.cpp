@@ -154,9 +154,14 @@ std::string nameFor(const Json& obj, const std::string& fallback) {
     return name.empty() ? fallback : name;
 }
 
-// PATH names the node in messages: names from the root, "#i" for an unnamed i-th child.
-NodeSpec readNode(const Json& obj, const std::string& path) {
+// Deeper than any scene we draw, and shallow enough that reading and building recurse safely.
+constexpr int kMaxNodeDepth = 64;
+
+// PATH names the node in messages: names from the root, "#i" for an unnamed i-th child. DEPTH is 1 for
+// the root.
+NodeSpec readNode(const Json& obj, const std::string& path, int depth) {
     std::string where = "node \"" + path + "\"";
+    if (depth > kMaxNodeDepth) fail(where, "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     requireObject(obj, where);
     NodeSpec s;
     if (obj.contains("name")) s.name = string(obj["name"], fieldWhere(where, "name"));
@@ -186,7 +191,8 @@ NodeSpec readNode(const Json& obj, const std::string& path) {
         const Json& children = obj["children"];
         if (!children.is_array()) fail(field("children"), "expected an array of nodes");
         for (size_t i = 0; i < children.size(); ++i)
-            s.children.push_back(readNode(children[i], path + "/" + nameFor(children[i], "#" + std::to_string(i))));
+            s.children.push_back(
+                readNode(children[i], path + "/" + nameFor(children[i], "#" + std::to_string(i)), depth + 1));
     }
     return s;
 }
@@ -322,7 +328,7 @@ Result<std::shared_ptr<const SceneData>> parseScene(const std::string& file, con
         if (!doc.contains("root")) fail("", "missing \"root\"");
         int fps = doc.contains("fps") ? integerIn(doc["fps"], 1, 1000, "\"fps\"") : 60;
         auto scene = std::make_shared<SceneData>();
-        scene->root = readNode(doc["root"], nameFor(doc["root"], "root"));
+        scene->root = readNode(doc["root"], nameFor(doc["root"], "root"), 1);
         if (doc.contains("timeline")) scene->timeline = readTimeline(doc["timeline"], file, fps);
         return R::success(std::move(scene));
     } catch (const FormatError& e) {
@@ -377,6 +383,14 @@ Result<std::unique_ptr<Node>> loadNode(const std::string& file) {
     return Result<std::unique_ptr<Node>>::success(std::move(root));
 }
 
+Result<std::unique_ptr<Node>> nodeFromText(const std::string& file, const std::string& text) {
+    auto data = parseScene(file, text);
+    if (!data) return Result<std::unique_ptr<Node>>::failure(file + ": " + data.error());
+    auto root = build(data.value()->root);
+    root->setLocalZ(data.value()->root.z);
+    return Result<std::unique_ptr<Node>>::success(std::move(root));
+}
+
 Result<std::unique_ptr<Timeline>> loadTimeline(const std::string& file) {
     using R = Result<std::unique_ptr<Timeline>>;
     auto data = scene(file);
@@ -399,13 +413,30 @@ std::unique_ptr<Node> requireNode(const std::string& file) {
 Timeline* requireTimeline(Node& node, const std::string& file) {
     auto timeline = loadTimeline(file);
     if (!timeline) missingContent(timeline.error());
+    // Every picture the timeline will swap in is read now, not when its key comes.
+    for (const TimelineTrack& track : scene(file).value()->timeline->tracks)
+        if (track.property == TrackProperty::Image)
+            for (const TimelineKey& key : track.keys) requireTexture(key.image);
     return runOn(node, timeline.take());
 }
 
 Node& requireChild(const Node& parent, const std::string& name) {
     Node* found = parent.child(name);
     if (!found) missingContent("no child \"" + name + "\" under node \"" + parent.name() + "\"");
+    requirePicture(*found);
     return *found;
+}
+
+void requirePicture(const Node& node) {
+    auto* sprite = dynamic_cast<const Sprite*>(&node);
+    if (!sprite || sprite->texture() || sprite->imageName().empty()) return;
+    requireTexture(sprite->imageName());
+}
+
+std::shared_ptr<Texture> requireTexture(const std::string& name) {
+    auto texture = engine().textures().get(name);
+    if (!texture) missingContent(engine().textures().failure(name));
+    return texture;
 }
 
 Node* findPath(const Node& root, const std::string& path) {
@@ -423,6 +454,7 @@ Node* findPath(const Node& root, const std::string& path) {
 Node& requirePath(const Node& root, const std::string& path) {
     Node* found = findPath(root, path);
     if (!found) missingContent("no node \"" + path + "\" under node \"" + root.name() + "\"");
+    requirePicture(*found);
     return *found;
 }
 

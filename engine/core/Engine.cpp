@@ -190,7 +190,7 @@ void Engine::tick() {
     if (quit_) return;
     advanceTransition(kTick);
     render();
-    if (settings.dirty()) settings.flush();
+    settings.startFlush();
     graveyard_.clear();
     closedOverlays_.clear();
 }

@@ -3,7 +3,7 @@
 //
 // One tick every 1/30 s, in this order: deliver input events; deliver completions posted by worker
 // threads and by the renderer; run the scheduler (actions, timelines, timers) with dt = 1/30; advance a
-// running transition; render; flush the settings store if it changed.
+// running transition; render; hand the settings to their writer thread if they changed.
 #include <cstdint>
 #include <deque>
 #include <functional>

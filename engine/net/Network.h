@@ -1,7 +1,8 @@
 #pragma once
 // HTTP GET requests and file downloads. Transfers run on worker threads; every completion is delivered
 // on the main loop's tick (through Engine::post). Only http and https addresses are fetched, redirects
-// included; what a transfer may bring in is bounded, and a stalled transfer times out.
+// included; what a transfer may bring in is bounded, a stalled transfer times out and so does one that
+// runs too long in all.
 // Every call here is made on the main loop. Every GET and every download task is traced when asked
 // for and when delivered, and is delivered exactly once, at a later tick: one that fails (a refused
 // address included) with ok = false and one log line.

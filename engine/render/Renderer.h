@@ -47,7 +47,8 @@ public:
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count) = 0;
     virtual void endFrame() = 0;
 
-    // Writes the last finished frame to a PNG file.
+    // Writes the last finished frame to a PNG file through replaceFile: PATH is either the whole
+    // picture or as it was. False, with *ERROR set, if anything failed.
     virtual bool savePng(const std::string& path, std::string* error) = 0;
 
     // Whether the next frame's pixels are needed. A headless renderer draws only when a snapshot or

@@ -12,11 +12,17 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     else
         texture = renderer_.loadTexture(*path, &error);
     if (!texture) {
-        if (reported_.insert(name).second) log_.debug("Textures", error);
+        if (failures_.insert_or_assign(name, error).second) log_.debug("Textures", error);
         return nullptr;
     }
+    failures_.erase(name);
     cache_.emplace(name, texture);
     return texture;
+}
+
+std::string TextureCache::failure(const std::string& name) const {
+    auto it = failures_.find(name);
+    return it == failures_.end() ? std::string() : it->second;
 }
 
 void TextureCache::removeAll() { cache_.clear(); }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -19,6 +18,8 @@ public:
     // The picture for an asset name (or absolute path), or null if it is missing or unreadable,
     // in which case one log line says so (once per name).
     std::shared_ptr<Texture> get(const std::string& name);
+    // Why the last get of NAME gave null (naming the picture), or "" if it did not.
+    std::string failure(const std::string& name) const;
     void removeAll();
     size_t size() const { return cache_.size(); }
 
@@ -27,7 +28,7 @@ private:
     Renderer& renderer_;
     Log& log_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
-    std::unordered_set<std::string> reported_;
+    std::unordered_map<std::string, std::string> failures_;  // logged once each
 };
 
 }  // namespace eng

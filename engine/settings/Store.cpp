@@ -1,15 +1,16 @@
 #include "engine/settings/Store.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <vector>
 #include <pugixml.hpp>
 
 #include "engine/base/Files.h"
@@ -21,6 +22,7 @@ namespace eng {
 namespace {
 
 const char kDeclaration[] = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n";
+const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
 std::optional<int32_t> parseInt(const char* text) {
     int32_t v = 0;
@@ -36,6 +38,49 @@ std::optional<bool> parseBool(const char* text) {
     return std::nullopt;
 }
 
+// XML 1.0's Char production.
+bool xmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The code point of the well-formed UTF-8 sequence at TEXT[AT] and its length, or a length of 0.
+std::pair<char32_t, size_t> decodeUtf8(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return {lead, 1};
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return {0, 0};
+    char32_t c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return {0, 0};
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+    return {c, length};
+}
+
+// TEXT as an XML 1.0 document can hold it, at most LIMIT bytes, cut before a whole character.
+std::string xmlSafe(std::string_view text, size_t limit = std::string::npos) {
+    std::string out;
+    out.reserve(std::min(text.size(), limit));
+    for (size_t at = 0; at < text.size();) {
+        auto [c, length] = decodeUtf8(text, at);
+        std::string_view piece = length ? text.substr(at, length) : std::string_view(kReplacement);
+        at += length ? length : 1;
+        if (length && !xmlChar(c)) continue;
+        if (out.size() + piece.size() > limit) break;
+        out += piece;
+    }
+    return out;
+}
+
+Store::Value safeValue(Store::Value value) {
+    if (auto* s = std::get_if<std::string>(&value)) *s = xmlSafe(*s, Store::kMaxStringBytes);
+    return value;
+}
+
 // Reads the entries of a preferences document into OUT. Returns an empty string, or what is wrong.
 // Kinds this store does not use (long, float, set) are skipped.
 std::string readEntries(const pugi::xml_document& doc, std::map<std::string, Store::Value>& out) {
@@ -47,22 +92,30 @@ std::string readEntries(const pugi::xml_document& doc, std::map<std::string, Sto
         pugi::xml_attribute name = entry.attribute("name");
         if (kind != "boolean" && kind != "int" && kind != "string") continue;
         if (!name) return "<" + kind + "> without a name";
+        const std::string key = xmlSafe(name.value());
         if (kind == "string") {
-            out[name.value()] = std::string(entry.child_value());
+            out[key] = safeValue(std::string(entry.child_value()));
             continue;
         }
         const char* text = entry.attribute("value").value();
         if (kind == "boolean") {
             auto v = parseBool(text);
-            if (!v) return "bad boolean for \"" + std::string(name.value()) + "\"";
-            out[name.value()] = *v;
+            if (!v) return "bad boolean for \"" + key + "\"";
+            out[key] = *v;
         } else {
             auto v = parseInt(text);
-            if (!v) return "bad int for \"" + std::string(name.value()) + "\"";
-            out[name.value()] = *v;
+            if (!v) return "bad int for \"" + key + "\"";
+            out[key] = *v;
         }
     }
     return {};
+}
+
+std::string parse(const std::string& bytes, std::map<std::string, Store::Value>& out) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    return parsed ? readEntries(doc, out) : parsed.description();
 }
 
 std::string serialize(const std::map<std::string, Store::Value>& values) {
@@ -84,76 +137,144 @@ std::string serialize(const std::map<std::string, Store::Value>& values) {
         }
     }
     std::ostringstream out;
-    out << kDeclaration;
     doc.save(out, "    ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
+    // A raw carriage return in text would be read back as a line feed; the writer escapes it only in
+    // attributes, and markup holds none.
+    std::string text = kDeclaration;
+    for (char c : out.str()) {
+        if (c == '\r') text += "&#13;";
+        else text += c;
     }
-    return true;
+    return text;
 }
 
-// Makes the rename itself durable.
-void syncFolder(const std::string& file) {
-    std::string folder = fs::path(file).parent_path().string();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Writes DATA to FILE through FILE.tmp, synced and renamed over it. Returns an empty string or the error.
-std::string replaceFile(const std::string& file, const std::string& data) {
-    std::string tmp = file + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(tmp.c_str(), file.c_str()) == 0) {
-        syncFolder(file);
-        return {};
-    }
-    if (ok) err = errno;
-    ::unlink(tmp.c_str());
-    return "cannot write " + file + ": " + std::strerror(err);
+// FILE, or FILE.1, FILE.2, ...: the first name nothing has.
+std::string unusedName(const std::string& file) {
+    std::error_code ec;
+    std::string name = file;
+    for (int n = 1; fs::exists(fs::symlink_status(name, ec)); ++n) name = file + "." + std::to_string(n);
+    return name;
 }
 
 }  // namespace
 
+// Writes the latest hand-over on a thread of its own; earlier ones not yet started are skipped.
+struct Store::Writer {
+    explicit Writer(Replace write) : replace(std::move(write)), process(::getpid()) {
+        thread = std::thread([this] { run(); });
+    }
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        // A forked child has the object but not the thread.
+        if (ownProcess()) thread.join();
+        else thread.detach();
+    }
+
+    // The thread runs only in the process that made it.
+    bool ownProcess() const { return process == ::getpid(); }
+
+    void hand(std::string path, std::string data) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending = Job{std::move(path), std::move(data)};
+            ++handed;
+        }
+        wake.notify_all();
+    }
+
+    void waitUntilWritten() {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return written == handed; });
+    }
+
+    std::vector<std::string> takeFailures() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(failures, {});
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || pending; });
+            if (!pending) return;
+            Job job = std::move(*pending);
+            pending.reset();
+            const uint64_t upTo = handed;
+            lock.unlock();
+            std::string error = replace(job.path, job.data);
+            lock.lock();
+            if (!error.empty()) failures.push_back(std::move(error));
+            written = upTo;
+            idle.notify_all();
+        }
+    }
+
+    struct Job {
+        std::string path, data;
+    };
+    Replace replace;
+    pid_t process;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<Job> pending;
+    uint64_t handed = 0, written = 0;
+    std::vector<std::string> failures;
+    bool stop = false;
+    std::thread thread;
+};
+
+Store::Store(Trace& trace, Log& log) : Store(trace, log, replaceFile) {}
+
+Store::Store(Trace& trace, Log& log, Replace replace) : trace_(trace), log_(log), replace_(std::move(replace)) {}
+
+Store::~Store() = default;
+
 void Store::open(const std::string& file) {
+    if (writer_) flush();
     file_ = file;
+    persists_ = true;
     values_.clear();
     dirty_ = false;
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    if (!fs::exists(file, ec) && !ec) return;
 
-    std::string problem;
-    auto bytes = readFile(file);
-    std::map<std::string, Value> read;
+    std::string why;
+    std::optional<std::string> bytes;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > kMaxFileBytes)
+        return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    bytes = readFile(file, &why);
     if (!bytes) {
-        problem = "cannot be read";
-    } else {
-        pugi::xml_document doc;
-        pugi::xml_parse_result parsed =
-            doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-        problem = parsed ? readEntries(doc, read) : parsed.description();
-    }
-    if (problem.empty()) {
-        values_ = std::move(read);
+        persists_ = false;
+        log_.debug("Store", "settings file " + file + " cannot be read (" + why +
+                                "); left as it is; starting from defaults, and this run saves no settings");
         return;
     }
-    std::string aside = file + ".broken";
-    fs::rename(file, aside, ec);
-    log_.debug("Store", "settings file " + file + " is unreadable (" + problem + "); " +
-                            (ec ? "could not move it aside (" + ec.message() + ")" : "kept as " + aside) +
+    std::string problem;
+    auto entries = read(*bytes, &problem);
+    if (!entries) return moveAside(problem);
+    values_ = std::move(*entries);
+}
+
+std::optional<std::map<std::string, Store::Value>> Store::read(const std::string& bytes, std::string* problem) {
+    std::map<std::string, Value> entries;
+    std::string why = parse(bytes, entries);
+    if (why.empty()) return entries;
+    if (problem) *problem = why;
+    return std::nullopt;
+}
+
+void Store::moveAside(const std::string& problem) {
+    std::string aside = unusedName(file_ + ".broken");
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    if (ec) persists_ = false;
+    log_.debug("Store", "settings file " + file_ + " is unreadable (" + problem + "); " +
+                            (ec ? "could not move it aside (" + ec.message() + "), so this run saves no settings"
+                                : "kept as " + aside) +
                             "; starting from defaults");
 }
 
@@ -184,22 +305,45 @@ void Store::setString(const std::string& key, const std::string& value) { set(ke
 
 void Store::set(const std::string& key, Value value) {
     static const char* const kTypes[] = {"bool", "int", "string"};
+    const std::string safeKey = xmlSafe(key);
+    value = safeValue(std::move(value));
     Trace::Json json;
     std::visit([&json](const auto& v) { json = v; }, value);
-    trace_.event("set", {{"key", key}, {"type", kTypes[value.index()]}, {"value", json}});
-    values_[key] = std::move(value);
+    trace_.event("set", {{"key", safeKey}, {"type", kTypes[value.index()]}, {"value", json}});
+    values_[safeKey] = std::move(value);
     dirty_ = true;
 }
 
-bool Store::flush() {
-    if (!dirty_) return true;
-    // A failed write is retried at the next change, not every tick.
+bool Store::reportFailures() {
+    if (!writer_ || !writer_->ownProcess()) return false;
+    auto failures = writer_->takeFailures();
+    for (const std::string& error : failures) log_.debug("Store", error);
+    return !failures.empty();
+}
+
+void Store::startFlush() {
+    failedSinceFlush_ = reportFailures() || failedSinceFlush_;
+    if (!dirty_) return;
     dirty_ = false;
-    if (file_.empty()) return true;
-    std::string error = replaceFile(file_, serialize(values_));
-    if (error.empty()) return true;
+    if (file_.empty() || !persists_) return;
+    std::string data = serialize(values_);
+    if (!writer_) writer_ = std::make_unique<Writer>(replace_);
+    if (writer_->ownProcess()) {
+        writer_->hand(file_, std::move(data));
+        return;
+    }
+    std::string error = replace_(file_, data);
+    if (error.empty()) return;
     log_.debug("Store", error);
-    return false;
+    failedSinceFlush_ = true;
+}
+
+bool Store::flush() {
+    startFlush();
+    if (writer_ && writer_->ownProcess()) writer_->waitUntilWritten();
+    bool ok = !reportFailures() && !failedSinceFlush_;
+    failedSinceFlush_ = false;
+    return ok;
 }
 
 }  // namespace eng

@@ -1,10 +1,15 @@
 #pragma once
 // Typed key-value settings (bool, 32-bit int, string). Reads name a default; writes take effect at once
-// and are persisted by flush() in the Android shared-preferences XML layout, written to a temporary
-// file, synced and renamed over the old one, so a crash never leaves a torn file.
+// and are persisted in the Android shared-preferences XML layout. The file is written on a thread of
+// the store's own, through replaceFile (a partial file synced and renamed over the old one, then the
+// folder synced), so a crash never leaves a torn file and no frame waits for the disk.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "engine/base/Log.h"
@@ -15,34 +20,65 @@ namespace eng {
 class Store {
 public:
     using Value = std::variant<bool, int32_t, std::string>;
+    // Writes DATA over the file at PATH; returns an empty string or what went wrong.
+    using Replace = std::function<std::string(const std::string& path, std::string_view data)>;
 
-    Store(Trace& trace, Log& log) : trace_(trace), log_(log) {}
+    // A string value keeps at most this many bytes (cut at a character's start).
+    static constexpr size_t kMaxStringBytes = 64 * 1024;
+    // A file larger than this was not written by a store and is treated as broken.
+    static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
 
-    // Reads FILE if it exists. An unreadable file is moved aside (FILE + ".broken") and the store
-    // starts empty, with one log line.
+    Store(Trace& trace, Log& log);
+    Store(Trace& trace, Log& log, Replace replace);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Reads FILE if it exists. A file that was read and does not parse is moved aside to
+    // FILE + ".broken" (or ".broken.1", ".broken.2", ... so that no earlier copy is overwritten) and
+    // the store starts empty. A file that cannot be read (not a regular file, no permission, a read
+    // error) is left as it is: the store starts empty and never saves over it. Either way one log line.
     void open(const std::string& file);
+
+    // The entries of a settings file's BYTES as open reads them, or nullopt with *PROBLEM saying what
+    // does not parse.
+    static std::optional<std::map<std::string, Value>> read(const std::string& bytes, std::string* problem);
 
     bool getBool(const std::string& key, bool def = false) const;
     int32_t getInt(const std::string& key, int32_t def = 0) const;
     std::string getString(const std::string& key, const std::string& def = "") const;
 
+    // Keys and string values are kept as the file can hold them: invalid UTF-8 becomes U+FFFD and
+    // characters XML 1.0 cannot carry (most control characters) are dropped; a string value is cut to
+    // kMaxStringBytes. Reads give back what was kept, as the next run reads it.
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
 
     bool dirty() const { return dirty_; }
-    // Writes the file if anything changed since the last flush. Returns false if writing failed (one log
-    // line; the next change tries again). A store never opened keeps its values in memory only.
+    // Hands the values to the writer thread if anything changed since the last hand-over, and returns
+    // at once. A failed write is logged here (or by flush), once, and retried at the next change.
+    void startFlush();
+    // startFlush, then waits until every hand-over is on disk. False if a write handed over since the
+    // last flush failed (one log line). A store never opened, or kept off its file, keeps its values in
+    // memory only.
     bool flush();
 
 private:
+    struct Writer;
     void set(const std::string& key, Value value);
+    void moveAside(const std::string& problem);
+    bool reportFailures();
 
     Trace& trace_;
     Log& log_;
+    Replace replace_;
     std::string file_;
+    bool persists_ = false;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool failedSinceFlush_ = false;
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace eng

@@ -21,6 +21,14 @@ constexpr int kBarZ = 5;
 constexpr int32_t kInterstitial = 2;
 constexpr double kFillDelay = 1.0;     // seconds before the bar starts to fill
 constexpr double kRemovalDelay = 0.2;  // seconds the full bar stays up
+// The stored wait before the interstitial's show request: the Java side may store any number, and
+// one outside this range means the key's default.
+constexpr int32_t kLongestShowWait = 60;
+
+int32_t showWait() {
+    const int32_t stored = keys::show.get();
+    return stored >= 0 && stored <= kLongestShowWait ? stored : keys::show.def;
+}
 }  // namespace
 
 void loadAd::loadInterAd(eng::Node* layer, eng::Menu* menu) {
@@ -57,7 +65,7 @@ void loadAd::showImage() {
     int useCase = keys::useCase.get();
     keys::load.set(1);
     int fill = keys::load.get();
-    int show = keys::show.get();
+    int show = showWait();
     // Only use cases 1 and 2 ask for the interstitial; any other still takes the overlay away on time.
     scheduleFillAndRemoval(fill);
     if (useCase == 1 || useCase == 2) scheduleShowRequest(show);

@@ -48,6 +48,8 @@ std::unique_ptr<eng::Platform> gated(std::unique_ptr<eng::Platform> platform, co
 bool launchGame(eng::Engine& engine, const Options& options, GameApplication& app) {
     engine.files.setAssetRoot(options.assets);
     engine.files.setWritableFolder(options.dataDir);
+    // Downloads and settings a killed run was writing; nothing is writing there yet.
+    engine.files.removePartialFiles();
     if (!engine.trace.open(options.trace)) {
         std::fprintf(stderr, "puppy-salon: cannot write the trace file %s\n", options.trace.c_str());
         return false;

@@ -14,6 +14,9 @@ inline constexpr int kExitScenario = 3;  // a script line is malformed or its ta
 // The desktop's own setting for --set: "parentsGate=on|off".
 inline constexpr const char* kParentsGate = "parentsGate";
 
+// The longest a headless run (--seconds) or a script's wait may last: a day of virtual time.
+inline constexpr double kLongestRunSeconds = 24 * 60 * 60;
+
 struct Options {
     bool headless = false;
     bool demo = false;          // every level played by itself from the demo folder's list

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "platform/desktop/Dump.h"
 #include "platform/desktop/Runner.h"
@@ -26,6 +26,13 @@ struct NameStep {
     std::string name;
     std::optional<int> shown;
 };
+
+// What a line may ask for: a day of virtual (or, for wait-net, real) time, as many events as a day
+// has ticks, points a float still places exactly enough.
+constexpr double kLongestSeconds = kLongestRunSeconds;
+const std::string kLongestSecondsText = std::to_string(static_cast<long>(kLongestRunSeconds));
+constexpr int kMostEvents = static_cast<int>(kLongestRunSeconds * 30);
+constexpr double kFarthestPoint = 1e6;
 
 // A design point, or a path of node names resolved when the command runs.
 struct Target {
@@ -59,24 +66,25 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-std::optional<double> number(const std::string& word) {
+// A finite number within ±LIMIT.
+std::optional<double> number(const std::string& word, double limit) {
     char* end = nullptr;
     double v = std::strtod(word.c_str(), &end);
-    if (word.empty() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    if (word.empty() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > limit) return std::nullopt;
     return v;
 }
 
 double seconds(const std::string& word) {
-    auto v = number(word);
-    if (!v || *v < 0) throw Failure{"\"" + word + "\" is not a number of seconds"};
+    auto v = number(word, kLongestSeconds);
+    if (!v || *v < 0) throw Failure{"\"" + word + "\" is not a number of seconds from 0 to " + kLongestSecondsText};
     return *v;
 }
 
 int positiveCount(const std::string& word) {
     int n = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
-    if (ec != std::errc() || end != word.data() + word.size() || n < 1)
-        throw Failure{"\"" + word + "\" is not a count of events (1 or more)"};
+    if (ec != std::errc() || end != word.data() + word.size() || n < 1 || n > kMostEvents)
+        throw Failure{"\"" + word + "\" is not a count of events from 1 to " + std::to_string(kMostEvents)};
     return n;
 }
 
@@ -93,6 +101,12 @@ NameStep nameStep(const std::string& name, const std::string& word) {
     return {name.substr(0, open), n};
 }
 
+double coordinate(const std::string& word) {
+    auto v = number(word, kFarthestPoint);
+    if (!v) throw Failure{"\"" + word + "\" is not a number of design points within ±1000000"};
+    return *v;
+}
+
 Target target(const std::string& word) {
     Target t;
     if (word.size() > 1 && word[0] == '@') {
@@ -102,10 +116,10 @@ Target target(const std::string& word) {
         return t;
     }
     auto comma = word.find(',');
-    auto x = comma == std::string::npos ? std::nullopt : number(word.substr(0, comma));
-    auto y = comma == std::string::npos ? std::nullopt : number(word.substr(comma + 1));
-    if (!x || !y) throw Failure{"\"" + word + "\" is not a target (X,Y, @name, @a/b/c or @name[N])"};
-    t.point = {static_cast<float>(*x), static_cast<float>(*y)};
+    if (comma == std::string::npos)
+        throw Failure{"\"" + word + "\" is not a target (X,Y, @name, @a/b/c or @name[N])"};
+    t.point = {static_cast<float>(coordinate(word.substr(0, comma))),
+               static_cast<float>(coordinate(word.substr(comma + 1)))};
     return t;
 }
 
@@ -172,9 +186,7 @@ std::optional<Command> parseLine(const std::string& body) {
         expectArgs(w, 3, 3, "wiggle TARGET RADIUS COUNT");
         c.verb = Verb::Wiggle;
         c.targets = {target(w[1])};
-        auto r = number(w[2]);
-        if (!r) throw Failure{"\"" + w[2] + "\" is not a radius in design points"};
-        c.number = *r;
+        c.number = coordinate(w[2]);
         c.count = positiveCount(w[3]);
     } else if (verb == "key") {
         if (w.size() != 2 || w[1] != "back") throw Failure{"usage: key back"};
@@ -377,11 +389,13 @@ private:
 
 int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
                 const TransfersInFlight& transfersInFlight, const ScenarioPace& pace) {
-    std::ifstream in(file);
-    if (!in) {
-        std::fprintf(stderr, "puppy-salon: cannot read script %s\n", file.c_str());
+    std::string why;
+    auto text = eng::readFile(file, &why);
+    if (!text) {
+        std::fprintf(stderr, "puppy-salon: cannot read script %s: %s\n", file.c_str(), why.c_str());
         return kExitUsage;
     }
+    std::istringstream in(*text);
     auto commands = parseScript(file, in);
     if (!commands) return kExitScenario;
     ScenarioRun run(engine, app, transfersInFlight, pace);

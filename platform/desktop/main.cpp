@@ -30,7 +30,8 @@ const char* const kUsage =
     "  --help              show this and exit\n"
     "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or trace file\n"
     "cannot be used, or another Puppy Salon runs on the data folder; 2 bad usage; 3 a scenario line is\n"
-    "malformed or its target does not resolve.\n";
+    "malformed or its target does not resolve; 4 content a screen cannot do without is missing or\n"
+    "unreadable.\n";
 
 struct UsageError {
     std::string message;
@@ -53,8 +54,9 @@ std::string defaultDataDir() {
 double parseSeconds(const std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
-        throw UsageError{"--seconds wants a number of seconds, not \"" + text + "\""};
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > desktop::kLongestRunSeconds)
+        throw UsageError{"--seconds wants a number of seconds from 0 to " +
+                         std::to_string(static_cast<long>(desktop::kLongestRunSeconds)) + ", not \"" + text + "\""};
     return v;
 }
 

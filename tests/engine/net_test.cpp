@@ -28,6 +28,7 @@ nlohmann::json routes() {
         {"/missing", {{"status", 404}, {"body", "not here"}}},
         {"/silent", {{"stall", "silent"}}},
         {"/stall-body", {{"stall", "body"}, {"body", "<name>"}}},
+        {"/trickle", {{"trickle", 0.1}, {"body", "<name>one byte at a time, each within the stall limit</name>"}}},
         {"/cut", {{"cut", 500}, {"body", "<name>Pup"}}},
         {"/huge", {{"huge", kTestLimit + 1}}},
         {"/endless", {{"huge", 1'000'000'000'000}, {"length", false}}},
@@ -71,6 +72,7 @@ protected:
         limits.maxBodyBytes = kTestLimit;
         limits.maxFileBytes = kTestLimit;
         limits.stallSeconds = 0.5;
+        limits.totalSeconds = 1.5;
         limits.connectSeconds = 2;
         return limits;
     }
@@ -181,6 +183,7 @@ TEST_F(NetTest, EveryFailedGetIsDeliveredNotOkWithOneLogLine) {
         {closed, 0, "Couldn't connect"},
         {url("/silent"), 0, "stalled: no byte for 0.5 s"},
         {url("/stall-body"), 200, "stalled: no byte for 0.5 s"},
+        {url("/trickle"), 200, "not done within 1.5 s"},
         {url("/cut"), 200, "bytes remaining"},
         {url("/huge"), 200, "larger than 65536 bytes"},
         {url("/endless"), 200, "larger than 65536 bytes"},
@@ -270,7 +273,7 @@ TEST_F(DownloadTest, TwoTasksForOnePathLeaveOneWholeFile) {
 }
 
 TEST_F(DownloadTest, AFailedDownloadLeavesThePreviousFileAndReportsTheError) {
-    const std::string addresses[] = {url("/missing"), url("/cut"),      url("/stall-body"),
+    const std::string addresses[] = {url("/missing"), url("/cut"),     url("/stall-body"),         url("/trickle"),
                                      url("/endless"), url("/to-file"), "file:///etc/passwd"};
     std::string path = file("moregameName3.jpg").string();
     std::ofstream(path) << "last launch";

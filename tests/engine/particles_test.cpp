@@ -167,6 +167,8 @@ TEST_F(ParticlesTest, BadFilesAreErrorsAndGiveAnEmptySystem) {
         {"<particles version=\"1\"><life value=\"0\"/></particles>", "<life>"},
         {"<particles version=\"1\"><maxParticles>2.5</maxParticles></particles>", "<maxParticles>"},
         {"<particles version=\"1\"><blend>screen</blend></particles>", "<blend>"},
+        {"<particles version=\"1\"><emissionRate>1e30</emissionRate></particles>", "<emissionRate>"},
+        {"<particles version=\"1\"><emissionRate>100001</emissionRate></particles>", "<emissionRate>"},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -184,6 +186,18 @@ TEST_F(ParticlesTest, BadFilesAreErrorsAndGiveAnEmptySystem) {
     EXPECT_EQ(empty->liveCount(), 0u);
     ASSERT_FALSE(trace.of("log").empty());
     EXPECT_NE(trace.of("log").back()["text"].get<std::string>().find("nowhere.plist"), std::string::npos);
+}
+
+// Without a rate the system emits maxParticles a life; a life of 1e-30 s would ask for 1e32 a second,
+// which the emitter could never step through. Bounded, a tick spawns a few thousand at most.
+TEST_F(ParticlesTest, TheRateATinyLifeGivesIsBounded) {
+    std::string path = engine->files.writablePath("tiny.plist");
+    std::ofstream(path) << "<particles version=\"1\"><maxParticles>10</maxParticles><life value=\"1e-30\"/></particles>";
+    auto config = ParticleSystem::loadConfig(path);
+    ASSERT_TRUE(config) << config.error();
+    ParticleSystem* system = add(path);
+    advance(0.2);
+    EXPECT_TRUE(system->isActive());
 }
 
 }  // namespace

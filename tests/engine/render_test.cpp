@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/window/headless/Headless.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using eng::Color;
@@ -172,6 +174,49 @@ TEST_F(SoftwareRenderTest, SavedPngReadsBackAsTheFrame) {
     expectNear(at(10, 10), {200, 100, 50}, 0, "texture left half");
     expectNear(at(kW - 10, kH - 10), {10, 20, 30}, 0, "texture right half");
     fs::remove(file);
+}
+
+// A disk with room for 256 bytes: the picture does not fit, which is a failure, and no cut file is left.
+TEST_F(SoftwareRenderTest, APictureThatDoesNotFitFailsAndLeavesNoFile) {
+    fs::path folder = fs::temp_directory_path() / ("puppy-full-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    draw(quad(0, 0, 960, 640, Color{200, 40, 40, 255}));
+    renderer->endFrame();
+    std::string error;
+    bool saved = true;
+    {
+        eng::test::FileSizeLimit fullDisk(256);
+        saved = renderer->savePng((folder / "shot.png").string(), &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
+}
+
+// The camera's completion reports the failure, and a snapshot does too (a black frame packs small, so
+// the disk has room for less than its header and pixels).
+TEST(HeadlessEngine, CapturesAndSnapshotsOntoAFullDiskFail) {
+    auto headless = eng::makeHeadlessEngine(960, 640);
+    eng::Engine& engine = *headless.engine;
+    fs::path folder = fs::temp_directory_path() / ("puppy-full-engine-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    engine.files.setWritableFolder(folder.string());
+    engine.runWithScene(eng::Scene::create());
+    std::optional<bool> captured;
+    std::string error;
+    bool snapped = true;
+    {
+        eng::test::FileSizeLimit fullDisk(256);
+        engine.captureScreen("GalleryImageName.png", [&](bool ok, const std::string&) { captured = ok; });
+        engine.tick();
+        engine.tick();
+        snapped = engine.snapshot((folder / "snapshot.png").string(), &error);
+    }
+    EXPECT_EQ(captured, std::optional<bool>(false));
+    EXPECT_FALSE(snapped);
+    EXPECT_TRUE(fs::is_empty(folder));
+    fs::remove_all(folder);
 }
 
 TEST_F(SoftwareRenderTest, UnreadablePicturesGiveAnError) {

@@ -169,6 +169,49 @@ TEST_F(SceneFileDeathTest, RequiredContentThatIsMissingEndsTheProgramNamingIt) {
     EXPECT_EQ(eng::findPath(*root, ""), root.get()) << "the empty path is the root";
 }
 
+// A named node is hit and met by its box, which a sprite has from its picture: a picture that is
+// missing or unreadable ends the program naming it, and so does one a required timeline swaps in.
+TEST_F(SceneFileDeathTest, ANamedSpriteWithoutItsPictureEndsTheProgramNamingThePicture) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto missing = testing::ExitedWithCode(eng::kMissingContentStatus);
+    const std::string garbage = write("garbage.png", "\x89PNG\r\n\x1a\n not a picture");
+    const std::string scene = write("pictures.csb", R"({"format": "puppy-scene", "version": 1, "root": {"children": [
+        {"name": "broken", "type": "Sprite", "image": ")" + garbage + R"("},
+        {"name": "swapped", "type": "Sprite", "image": "box.png"},
+        {"name": "bare", "type": "Sprite"}]},
+      "timeline": {"tracks": [{"node": "swapped", "property": "image",
+                               "keys": [{"frame": 0, "value": "box.png"}, {"frame": 5, "value": "gone.png"}]}]}})");
+    auto tree = eng::requireNode("tree.csb");
+    EXPECT_EXIT(eng::requireChild(*tree, "front"), missing, "missing content: missing picture: nope.png");
+    EXPECT_EXIT(eng::requirePath(*tree, "front"), missing, "missing picture: nope.png");
+    auto root = eng::requireNode(scene);
+    EXPECT_EXIT(eng::requireChild(*root, "broken"), missing, "not a readable PNG or JPEG picture: .*garbage.png");
+    EXPECT_EXIT(eng::requireTimeline(*root, scene), missing, "missing picture: gone.png");
+    EXPECT_EXIT(eng::requireTexture("gone.png"), missing, "missing picture: gone.png");
+    EXPECT_EQ(&eng::requireChild(*root, "bare"), root->child("bare")) << "a sprite that names no picture needs none";
+    EXPECT_NE(eng::requireTexture("box.png"), nullptr);
+}
+
+// Deeper than any scene we draw; 20,000 levels once overflowed the stack of the recursive reader.
+TEST_F(SceneFileDeathTest, NodesNestedTooDeepAreAnErrorNotACrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto nested = [](int depth) {
+        std::string text = R"({"format": "puppy-scene", "version": 1, "root": )";
+        for (int i = 1; i < depth; ++i) text += R"({"children": [)";
+        text += "{}";
+        for (int i = 1; i < depth; ++i) text += "]}";
+        return text + "}";
+    };
+    EXPECT_TRUE(eng::loadNode(write("deep64.csb", nested(64))));
+    auto deeper = eng::loadNode(write("deep65.csb", nested(65)));
+    ASSERT_FALSE(deeper);
+    EXPECT_NE(deeper.error().find("deeper than 64"), std::string::npos) << deeper.error();
+    const std::string deepest = write("deep20000.csb", nested(20000));
+    EXPECT_FALSE(eng::loadNode(deepest));
+    EXPECT_EXIT(eng::requireNode(deepest), testing::ExitedWithCode(eng::kMissingContentStatus),
+                "missing content: .*deep20000.csb.*deeper than 64");
+}
+
 // Forked without re-running the test, so the child writes the trace file this test opened.
 TEST_F(SceneFileDeathTest, MissingContentTracesItsLogLineAndExit) {
     GTEST_FLAG_SET(death_test_style, "fast");

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Files.h"
 #include "engine/settings/Store.h"
@@ -165,7 +171,6 @@ TEST_F(StoreTest, ReadsAFileWrittenByTheJavaSide) {
 }
 
 TEST_F(StoreTest, FlushReplacesTheFileAndLeavesNoTemporary) {
-    write(file + ".tmp", "left by a crash");
     store.open(file);
     store.setInt("n", 1);
     ASSERT_TRUE(store.flush());
@@ -229,5 +234,162 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"bad_boolean", "<map><boolean name=\"soundState\" value=\"yes\" /></map>"},
                       BadFile{"unnamed", "<map><int value=\"2\" /></map>"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// --- files that cannot be read, broken copies, what the file can hold, size, the writer thread ------
+
+// Folder, FIFO or permission: the file cannot be read, so it is left as it is, the run starts from
+// defaults and never saves over it. No read of it waits (a FIFO has no writer here).
+struct Unreadable {
+    const char* what;
+    void (*make)(const std::string& path);
+};
+
+class StoreUnreadableTest : public StoreTest, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(StoreUnreadableTest, IsLeftAsItIsAndNeverSavedOver) {
+    GetParam().make(file);
+    if (::access(file.c_str(), R_OK) == 0 && fs::is_regular_file(file)) GTEST_SKIP() << "root reads any file";
+    const auto before = fs::symlink_status(file).type();
+    store.open(file);
+    EXPECT_TRUE(store.getBool("soundState", true));
+    EXPECT_EQ(logLines("Store"), 1u);
+    store.setBool("soundState", false);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.getBool("soundState", true)) << "values still live in memory";
+    EXPECT_EQ(fs::symlink_status(file).type(), before);
+    EXPECT_FALSE(fs::exists(file + ".broken"));
+    if (fs::is_regular_file(file)) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(read(file), "<map><boolean name=\"soundState\" value=\"true\" /></map>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoreUnreadableTest,
+    ::testing::Values(Unreadable{"folder", [](const std::string& p) { fs::create_directories(p + "/inner"); }},
+                      Unreadable{"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+                      Unreadable{"no_permission",
+                                 [](const std::string& p) {
+                                     std::ofstream(p) << "<map><boolean name=\"soundState\" value=\"true\" /></map>";
+                                     fs::permissions(p, fs::perms::none);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(StoreTest, EarlierBrokenCopiesAreNeverOverwritten) {
+    for (const char* garbage : {"first <", "second <", "third <"}) {
+        write(file, garbage);
+        Store next(trace, log);
+        next.open(file);
+    }
+    EXPECT_EQ(read(file + ".broken"), "first <");
+    EXPECT_EQ(read(file + ".broken.1"), "second <");
+    EXPECT_EQ(read(file + ".broken.2"), "third <");
+}
+
+TEST_F(StoreTest, FoldersNamedLikeItsOtherFilesDoNotStopSaving) {
+    write(file + ".broken", "an earlier copy");
+    fs::create_directories(file + ".tmp");
+    fs::create_directories(file + ".broken.1");
+    write(file, "broken <");
+    store.open(file);
+    EXPECT_EQ(read(file + ".broken.2"), "broken <");
+    store.setInt("load", 3);
+    ASSERT_TRUE(store.flush());
+    Store next(trace, log);
+    next.open(file);
+    EXPECT_EQ(next.getInt("load"), 3);
+    EXPECT_EQ(read(file + ".broken"), "an earlier copy");
+}
+
+TEST_F(StoreTest, AFileLargerThanAnyStoreWritesIsKeptAsideUnread) {
+    std::string huge = "<map><string name=\"big\">" + std::string(Store::kMaxFileBytes, 'x') + "</string></map>";
+    write(file, huge);
+    store.open(file);
+    EXPECT_EQ(store.getString("big", "d"), "d");
+    EXPECT_EQ(fs::file_size(file + ".broken"), huge.size());
+}
+
+// The entries of FILE as expat, a strict parser like Android's, reads them; null if it refuses it.
+nlohmann::json strictlyRead(const std::string& file) {
+    std::string command = std::string(PUPPY_PYTHON) + " " + PUPPY_STRICT_PREFS + " '" + file + "' 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    if (status != 0) {
+        ADD_FAILURE() << "expat refused " << file << ": " << out;
+        return nullptr;
+    }
+    return nlohmann::json::parse(out);
+}
+
+TEST_F(StoreTest, WhatItWritesAStrictParserReadsAsTheStoreKeptIt) {
+    struct Case {
+        std::string written, kept;
+    };
+    const Case cases[] = {
+        {"controls \x01\x02\x1f\x7f end", "controls \x7f end"},
+        {std::string("nul \0 inside", 12), "nul  inside"},
+        {"bad utf-8 \xff\xfe \xc3\x28 \xe2\x82", "bad utf-8 \uFFFD\uFFFD \uFFFD( \uFFFD\uFFFD"},
+        {"surrogate \xed\xa0\x80 overlong \xc0\xaf", "surrogate \uFFFD\uFFFD\uFFFD overlong \uFFFD\uFFFD"},
+        {"not characters \xef\xbf\xbe\xef\xbf\xbf", "not characters "},
+        {"line ends \r\n \r and \t tabs", "line ends \r\n \r and \t tabs"},
+        {"fine: \xc3\xa9 \xf0\x9f\x90\xb6 <&> \"'", "fine: \xc3\xa9 \xf0\x9f\x90\xb6 <&> \"'"},
+    };
+    store.open(file);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        store.setString("value" + std::to_string(i), cases[i].written);
+        EXPECT_EQ(store.getString("value" + std::to_string(i)), cases[i].kept) << i;
+    }
+    store.setBool(std::string("key \x01 \xff\r\n\t", 10), true);
+    const std::string keptKey = "key  \uFFFD\r\n\t";
+    EXPECT_TRUE(store.getBool(keptKey));
+    ASSERT_TRUE(store.flush());
+
+    nlohmann::json entries = strictlyRead(file);
+    ASSERT_TRUE(entries.is_object());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(entries["value" + std::to_string(i)], nlohmann::json::array({"string", cases[i].kept})) << i;
+    EXPECT_EQ(entries[keptKey], nlohmann::json::array({"boolean", true}));
+    Store next(trace, log);
+    next.open(file);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(next.getString("value" + std::to_string(i)), cases[i].kept);
+}
+
+TEST_F(StoreTest, ALongStringIsCutBeforeAWholeCharacter) {
+    std::string accents;
+    while (accents.size() <= Store::kMaxStringBytes) accents += "\xc3\xa9";
+    store.setString("a", "x" + accents);
+    const std::string kept = store.getString("a");
+    EXPECT_EQ(kept.size(), Store::kMaxStringBytes - 1);
+    EXPECT_EQ(kept, "x" + accents.substr(0, Store::kMaxStringBytes - 2));
+}
+
+// The tick hands the values over and goes on; the write happens on the store's thread.
+TEST_F(StoreTest, StartFlushReturnsWhileTheWriteIsStillGoing) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> entered;
+    int writes = 0;  // on the writer thread only
+    Store slow(trace, log, [&, released](const std::string& path, std::string_view data) {
+        if (writes++ == 0) entered.set_value();
+        released.wait();
+        return eng::replaceFile(path, data);
+    });
+    slow.open(file);
+    slow.setInt("n", 1);
+    slow.startFlush();
+    EXPECT_FALSE(slow.dirty());
+    entered.get_future().wait();
+    EXPECT_FALSE(fs::exists(file)) << "the write is held, and the caller is not";
+    slow.setInt("n", 2);
+    slow.startFlush();
+    release.set_value();
+    ASSERT_TRUE(slow.flush());
+    Store next(trace, log);
+    next.open(file);
+    EXPECT_EQ(next.getInt("n"), 2);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "app/Keys.h"
@@ -137,6 +138,20 @@ TEST_P(OverlayShowTest, StoredShowSetsWhenTheInterstitialIsAskedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlay, OverlayShowTest, ::testing::Values(0, 1, 3));
+
+// A stored "show" outside 0..60 s (the Java side may store anything) is taken as the default 1: the
+// largest int no longer overflows into an at-once request.
+class OverlayShowOutOfRangeTest : public OverlayTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(OverlayShowOutOfRangeTest, IsTakenAsTheDefault) {
+    keys::show.set(GetParam());
+    enter(music);
+    advance(6);
+    EXPECT_EQ(adCalls(), (std::vector<std::string>{"0.000 loadAd 2", "2.000 showAd 2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlay, OverlayShowOutOfRangeTest,
+                         ::testing::Values(INT32_MAX, 61, -1, -2, INT32_MIN));
 
 TEST_F(OverlayTest, StoredLoadIsOverwrittenSoTheBarAlwaysFillsInOneSecond) {
     keys::load.set(7);

@@ -235,12 +235,23 @@ TEST_F(PromotionFeeds, TheTextEndsAtItsFirstZeroByte) {
     EXPECT_EQ(downloads().tasks.size(), 11u);
 }
 
+// A feed as large as a GET may bring (4 MiB) is stored bounded, and what the game needs is still in it.
+TEST_F(PromotionFeeds, AHugeFeedIsStoredBoundedAndStillUsed) {
+    const std::string feed = moreAppsFeed() + "<padding>" + std::string(4 << 20, 'x') + "</padding>";
+    answerMoreApps(feed);
+    const std::string stored = keys::rulesloadMoreAppResponce.get();
+    EXPECT_LE(stored.size(), eng::Store::kMaxStringBytes);
+    EXPECT_EQ(stored.rfind(moreAppsFeed(), 0), 0u);
+    EXPECT_EQ(downloads().tasks.size(), 11u);
+}
+
 TEST_F(PromotionFeeds, AnIncompleteBannerFeedOnlyStoresItsText) {
     const std::string portrait = "<portrait>http://p/p.jpg</portrait>", landscape = "<landscape>http://p/l.jpg</landscape>",
                       link = "<link>market://details?id=x</link>";
     struct Case {
         const char* what;
         std::string feed;
+        std::string stored = feed;  // as the settings file can hold it
     };
     const Case cases[] = {
         {"one name", "<name>Only</name>" + portrait + landscape + link},
@@ -248,13 +259,13 @@ TEST_F(PromotionFeeds, AnIncompleteBannerFeedOnlyStoresItsText) {
         {"no portrait", "<name>A</name><name>B</name>" + landscape + link},
         {"no landscape", "<name>A</name><name>B</name>" + portrait + link},
         {"no link", "<name>A</name><name>B</name>" + portrait + landscape},
-        {"garbage", "\x89PNG\r\n\x1a\n<<<</name>>>"},
+        {"garbage", "\x89PNG\r\n\x1a\n<<<</name>>>", "\xEF\xBF\xBDPNG\r\n\n<<<</name>>>"},
     };
     for (const Case& c : cases) {
         trace.events.clear();
         promo().onHttpRequestCompletedBigBanner({kBannerUrl, "Get Response", true, 200, c.feed, ""});
         EXPECT_THAT(keysWritten(), ElementsAre("rulesloadBiggerBannerResponce")) << c.what;
-        EXPECT_EQ(keys::rulesloadBiggerBannerResponce.get(), c.feed) << c.what;
+        EXPECT_EQ(keys::rulesloadBiggerBannerResponce.get(), c.stored) << c.what;
         EXPECT_THAT(downloads().tasks, IsEmpty()) << c.what;
     }
 }

@@ -18,6 +18,7 @@ FILE.json maps a request path (the query included, or without it) to a route:
   {"cut": N, "body": "..."}           Content-Length N bytes more than the body, sends the body, closes
   {"huge": N}                         N bytes of "x" with their Content-Length; "length": false sends
                                       no length and ends by closing
+  {"trickle": S, "body": "..."}       the headers, then the body one byte every S seconds
   "content_type": "..."               optional on any route (default application/octet-stream)
 
 Any other path answers 404. --log FILE gets one line per request: the path.
@@ -85,6 +86,15 @@ def make_handler(routes, root, port_box, log_file, log_lock, shutdown):
                 body = self.body_of(route)
                 self.head(200, len(body) + int(route["cut"]), kind)
                 self.wfile.write(body)
+                self.close_connection = True
+            elif "trickle" in route:
+                body = self.body_of(route)
+                self.head(200, len(body), kind)
+                for i in range(len(body)):
+                    if shutdown.wait(float(route["trickle"])):
+                        break
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
                 self.close_connection = True
             elif "huge" in route:
                 self.huge(int(route["huge"]), route.get("length", True), kind)

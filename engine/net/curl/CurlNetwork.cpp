@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Files.h"
+
 namespace eng {
 
 namespace {
@@ -58,6 +60,7 @@ struct Transfer {
     size_t limit = 0;
     long connectMs = 0;
     double stallSeconds = 0;
+    double totalSeconds = 0;
 
     // Worker side.
     CURL* easy = nullptr;
@@ -66,7 +69,9 @@ struct Transfer {
     size_t bytes = 0;
     bool tooLarge = false;
     bool stalled = false;
+    bool overtime = false;
     curl_off_t lastBytes = 0;
+    Clock::time_point started;
     Clock::time_point lastProgress;
     int writeErrno = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -105,10 +110,13 @@ size_t onBytes(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Fails a transfer that brought no byte for its stall time.
+// Fails a transfer that brought no byte for its stall time, or that has run for its total time: a
+// trickle of bytes keeps clear of the stall check but not of this one.
 int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     auto now = Clock::now();
+    t.overtime = std::chrono::duration<double>(now - t.started).count() >= t.totalSeconds;
+    if (t.overtime) return 1;
     if (received != t.lastBytes) {
         t.lastBytes = received;
         t.lastProgress = now;
@@ -175,7 +183,7 @@ private:
             return;
         }
         configure(*t);
-        t->lastProgress = Clock::now();
+        t->started = t->lastProgress = Clock::now();
         running_[t->easy] = t;
         curl_multi_add_handle(multi_, t->easy);
     }
@@ -200,7 +208,7 @@ private:
     }
 
     static bool openTempFile(Transfer& t) {
-        std::string name = t.path + ".part-XXXXXX";
+        std::string name = t.path + std::string(kPartialMark) + "XXXXXX";
         int fd = mkstemp(name.data());
         if (fd < 0) {
             t.fail("cannot create " + name + ": " + std::strerror(errno));
@@ -236,6 +244,8 @@ private:
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.code);
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             t.fail("larger than " + std::to_string(t.limit) + " bytes, aborted");
+        else if (t.overtime)
+            t.fail("not done within " + seconds(t.totalSeconds) + ", aborted");
         else if (t.stalled)
             t.fail("stalled: no byte for " + seconds(t.stallSeconds) + ", aborted");
         else if (t.writeErrno)
@@ -346,6 +356,7 @@ public:
         t->limit = pipeline->limits.maxFileBytes;
         t->connectMs = toMilliseconds(pipeline->limits.connectSeconds);
         t->stallSeconds = pipeline->limits.stallSeconds;
+        t->totalSeconds = pipeline->limits.totalSeconds;
         t->deliver = [deliveries, handlers = std::weak_ptr<Handlers>(handlers_), id](Transfer& done) {
             if (!done.ok) deliveries->log.debug(kTag, "download " + done.url + " to " + done.path + " failed: " + done.error);
             deliveries->trace.event("download_done", {{"url", done.url}, {"path", done.path}, {"ok", done.ok}});
@@ -386,6 +397,7 @@ public:
         t->limit = pipeline_.limits.maxBodyBytes;
         t->connectMs = connectMs_;
         t->stallSeconds = pipeline_.limits.stallSeconds;
+        t->totalSeconds = pipeline_.limits.totalSeconds;
         t->deliver = [deliveries, tag, handler = std::move(handler)](Transfer& done) {
             if (!done.ok) deliveries->log.debug(kTag, "GET " + done.url + " failed: " + done.error);
             deliveries->trace.event("http_done", {{"url", done.url}, {"ok", done.ok}, {"code", done.code},

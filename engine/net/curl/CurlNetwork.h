@@ -4,8 +4,9 @@
 //
 // Failures, each delivered with ok = false and one "Network" log line when delivered: an address that
 // is not http or https (never sent to the worker), a redirect to any other scheme, a body or file
-// larger than its limit, no byte for NetLimits::stallSeconds, a connection not made in time, a body
-// shorter than its Content-Length, a non-2xx answer. A download goes to "PATH.part-XXXXXX" in PATH's
+// larger than its limit, no byte for NetLimits::stallSeconds, not done within NetLimits::totalSeconds,
+// a connection not made in time, a body shorter than its Content-Length, a non-2xx answer. A download
+// goes to "PATH.part-XXXXXX" (kPartialMark) in PATH's
 // folder (unique, so two tasks for one PATH do not mix) and is renamed to PATH only when whole; a
 // failed one removes its temporary file and leaves PATH as it was.
 #include <cstddef>
@@ -22,6 +23,7 @@ struct NetLimits {
     size_t maxBodyBytes = size_t{4} << 20;   // a GET's body
     size_t maxFileBytes = size_t{16} << 20;  // a downloaded file
     double stallSeconds = 10;                // a transfer bringing no byte for this long fails
+    double totalSeconds = 120;               // a transfer still running this long after it started fails
     double connectSeconds = 10;              // connect time-out of downloads, and of GETs until set
 };
 

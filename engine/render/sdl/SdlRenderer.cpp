@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/base/Files.h"
 #include "engine/render/sdl/SoftwareDrawer.h"
 
 namespace eng {
@@ -37,6 +39,55 @@ private:
 };
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// An SDL stream that collects what is written to it, so that a picture is encoded in memory and then
+// written to disk in one checked step.
+struct Collected {
+    std::string bytes;
+};
+
+size_t collect(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    static_cast<Collected*>(stream->hidden.unknown.data1)->bytes.append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 collectedSize(SDL_RWops* stream) {
+    return Sint64(static_cast<Collected*>(stream->hidden.unknown.data1)->bytes.size());
+}
+
+// Only the position can be asked for: the stream is written straight through.
+Sint64 collectedSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return collectedSize(stream);
+    SDL_SetError("a collecting stream cannot seek");
+    return -1;
+}
+
+size_t collectedRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int collectedClose(SDL_RWops*) { return 0; }
+
+// FRAME as PNG bytes, or nullopt with *ERROR set.
+std::optional<std::string> encodePng(SDL_Surface* frame, std::string* error) {
+    Collected out;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        if (error) *error = sdlError("SDL_AllocRW");
+        return std::nullopt;
+    }
+    stream->size = collectedSize;
+    stream->seek = collectedSeek;
+    stream->read = collectedRead;
+    stream->write = collect;
+    stream->close = collectedClose;
+    stream->hidden.unknown.data1 = &out;
+    const bool ok = IMG_SavePNG_RW(frame, stream, 0) == 0;
+    SDL_FreeRW(stream);
+    if (!ok) {
+        if (error) *error = std::string("cannot encode the frame as PNG: ") + IMG_GetError();
+        return std::nullopt;
+    }
+    return std::move(out.bytes);
+}
 
 }  // namespace
 
@@ -213,11 +264,13 @@ bool SdlRenderer::savePng(const std::string& path, std::string* error) {
         if (error) *error = "no frame kept; call requestFrame() before the frame to save";
         return false;
     }
-    if (IMG_SavePNG(frame, path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    auto png = encodePng(frame, error);
+    if (!png) return false;
+    // A full disk must not leave a cut picture that reads as a success.
+    std::string failure = replaceFile(path, *png);
+    if (failure.empty()) return true;
+    if (error) *error = failure;
+    return false;
 }
 
 bool SdlRenderer::wantsFrame() const { return surface_ == nullptr || frameRequested_; }

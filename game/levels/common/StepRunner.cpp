@@ -94,6 +94,10 @@ void StepRunner::bindCues(const Cues& cues, const std::string& file) {
                 eng::missingContent(file + ": no animation \"" + cue.text + "\" on timeline \"" + cue.timeline + "\"");
             break;
         case Cue::Op::Pause: timeline(cue.timeline); break;
+        case Cue::Op::Image:
+            if (!cue.node.empty()) resolve(cue.node, file);
+            eng::requireTexture(cue.text);
+            break;
         case Cue::Op::Ready: row(cue.text); break;
         case Cue::Op::Burst:
         case Cue::Op::StopParticles:
@@ -113,6 +117,8 @@ eng::Node& StepRunner::resolve(const std::string& name, const std::string& file)
     if (auto known = nodes.find(name); known != nodes.end()) return *known->second;
     eng::Node* node = eng::findPath(*nodes.at(""), name);
     if (!node) eng::missingContent(file + ": no node \"" + name + "\"");
+    // Tools and targets are hit and met by their boxes, which come from their pictures.
+    eng::requirePicture(*node);
     nodes[name] = node;
     return *node;
 }

@@ -43,6 +43,7 @@ public:
     // The running rubbing step's progress, the fill's horizontal scale (0 to 1).
     float progress() const { return runner.progress(); }
     eng::Timeline* timeline() const { return sceneTimeline; }
+    const StepRunner& stepRunner() const { return runner; }
 
 
 private:

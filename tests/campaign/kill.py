@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The kill test: write-heavy play killed at random moments. After each kill the settings file must
+parse with a strict parser (expat), hold one save whole (two keys written in one tick agree) and hold
+every value of the last save seen complete on disk before the kill; the next start must read it
+without a complaint and remove the partial files the kill left.
+
+usage: kill.py BUILD [--kills N] [--seed S]
+
+The play is the first level's script with two counters written after each of its lines, and a long
+text every tenth line, so that the store writes at nearly every tick.
+"""
+import argparse
+import os
+import random
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import campaign
+
+
+def write_heavy_script(level, folder, run):
+    """LEVEL's script with the writes added, marked as run RUN: saves of an earlier run do not count."""
+    path = os.path.join(folder, "write-heavy.txt")
+    lines = ["setting campaignRun int %d" % run]
+    n = 0
+    with open(level.script, encoding="utf-8") as f:
+        for line in f:
+            lines.append(line.rstrip("\n"))
+            n += 1
+            lines.append("setting campaignA int %d" % n)
+            lines.append("setting campaignB int %d" % n)
+            if n % 10 == 0:
+                lines.append("setting campaignText string %s" % ("text %d " % n) * 200)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    return path
+
+
+def counter(entries, run):
+    """How far RUN's saves had come in ENTRIES (0 for another run's)."""
+    if entries.get("campaignRun") != ["int", run]:
+        return 0
+    value = entries.get("campaignA")
+    return value[1] if value else 0
+
+
+def one_kill(build, level, folder, delay, run):
+    """What went wrong with one kill after DELAY seconds, or None."""
+    data = os.path.join(folder, "data")
+    settings = os.path.join(data, "settings.xml")
+    script = write_heavy_script(level, folder, run)
+    command = campaign.game_command(build, script, data)
+    process = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    seen = 0
+    deadline = time.monotonic() + delay
+    while time.monotonic() < deadline and process.poll() is None:
+        # A save seen whole on disk is a completed save: the kill must not take it back.
+        try:
+            entries, _ = campaign.strict_entries(settings) if os.path.exists(settings) else (None, "")
+        except OSError:
+            entries = None
+        if entries:
+            seen = max(seen, counter(entries, run))
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    if not os.path.exists(settings):
+        return "no settings file" if seen else None
+    entries, why = campaign.strict_entries(settings)
+    if entries is None:
+        return "torn or unreadable settings file: " + why
+    if entries.get("campaignA") != entries.get("campaignB"):
+        return "a save not whole: %s vs %s" % (entries.get("campaignA"), entries.get("campaignB"))
+    if counter(entries, run) < seen:
+        return "a completed save was lost: %d on disk, %d seen before the kill" % (counter(entries, run), seen)
+    empty = os.path.join(folder, "empty.txt")
+    open(empty, "w").close()
+    trace = os.path.join(folder, "restart.jsonl")
+    restart = campaign.run(campaign.game_command(build, empty, data, extra=["--trace", trace]), folder, 60)
+    if restart.status != 0:
+        return "the next start failed: " + restart.describe()
+    with open(trace, encoding="utf-8") as f:
+        if '"tag":"Store"' in f.read():
+            return "the next start did not take the settings file"
+    leftovers = [n for n in os.listdir(data) if ".part-" in n]
+    if leftovers:
+        return "partial files left after the next start: %s" % leftovers
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build")
+    parser.add_argument("--kills", type=int, default=300)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    work = tempfile.mkdtemp(prefix="puppy-kill-")
+    level = campaign.levels()[0]
+    # How long the whole play takes, so that kills land anywhere in it.
+    probe = os.path.join(work, "probe")
+    os.makedirs(probe)
+    script = write_heavy_script(level, probe, 0)
+    started = time.monotonic()
+    campaign.run(campaign.game_command(args.build, script, os.path.join(probe, "data")), probe, 600)
+    length = max(0.2, time.monotonic() - started)
+    failures = 0
+    for n in range(args.kills):
+        folder = os.path.join(work, "kill-%03d" % n)
+        # Every other kill starts from the settings an earlier kill left, the rest from nothing.
+        if n % 2 and os.path.isdir(os.path.join(work, "kill-%03d" % (n - 1), "data")):
+            shutil.copytree(os.path.join(work, "kill-%03d" % (n - 1), "data"), os.path.join(folder, "data"))
+        os.makedirs(folder, exist_ok=True)
+        problem = one_kill(args.build, level, folder, rng.uniform(0.02, length), n + 1)
+        if problem:
+            failures += 1
+            print("  kill %d: %s (kept in %s)" % (n, problem, folder))
+        elif n % 2 == 0 and n > 0:
+            shutil.rmtree(os.path.join(work, "kill-%03d" % (n - 2)), ignore_errors=True)
+    status = campaign.figures("kill test", [("kills", args.kills), ("play seconds", "%.2f" % length),
+                                            ("files lost or torn", failures)], {"files lost or torn"})
+    if status == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    raise SystemExit(main())

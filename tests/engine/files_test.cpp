@@ -1,0 +1,96 @@
+// Reading and replacing whole files, and the partial files a killed run leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/base/Files.h"
+#include "tests/support/FileSizeLimit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    FilesTest() {
+        static int count = 0;
+        folder = fs::temp_directory_path() / ("puppy-files-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~FilesTest() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (auto& entry : fs::directory_iterator(folder)) out.insert(entry.path().filename().string());
+        return out;
+    }
+
+    fs::path folder;
+};
+
+// None of these may wait: a FIFO without a writer and an endless device are refused before reading.
+TEST_F(FilesTest, ReadFileRefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_directories(path("folder"));
+    fs::create_symlink("/dev/zero", path("zero"));
+    const std::pair<std::string, std::string> cases[] = {
+        {path("fifo"), "is not a regular file"},
+        {path("folder"), "is a folder"},
+        {path("zero"), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {path("missing"), "No such file"},
+    };
+    for (const auto& [file, why] : cases) {
+        std::string error;
+        EXPECT_FALSE(eng::readFile(file, &error)) << file;
+        EXPECT_NE(error.find(why), std::string::npos) << file << ": " << error;
+    }
+    write("plain", "text");
+    EXPECT_EQ(eng::readFile(path("plain")), "text");
+}
+
+TEST_F(FilesTest, ReplaceFileSwapsTheWholeContentAndLeavesNothingElse) {
+    write("settings.xml", "old");
+    EXPECT_EQ(eng::replaceFile(path("settings.xml"), "new content"), "");
+    EXPECT_EQ(eng::readFile(path("settings.xml")), "new content");
+    EXPECT_EQ(names(), std::set<std::string>{"settings.xml"});
+}
+
+TEST_F(FilesTest, AReplaceThatDoesNotFitLeavesTheOldFileAndNoPartial) {
+    write("shot.png", "the last good picture");
+    std::string error;
+    {
+        eng::test::FileSizeLimit fullDisk(8 * 1024);
+        error = eng::replaceFile(path("shot.png"), std::string(64 * 1024, 'x'));
+    }
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(eng::readFile(path("shot.png")), "the last good picture");
+    EXPECT_EQ(names(), std::set<std::string>{"shot.png"});
+}
+
+TEST_F(FilesTest, StartUpRemovesOnlyThePartialFilesOfTheWritableFolder) {
+    for (const char* name : {"moregameName0.jpg.part-a1B2c3", "settings.xml.part-ZZZZZZ", "gameName1.jpg.part-000000"})
+        write(name, "cut short");
+    const std::set<std::string> kept = {"moregameName0.jpg", "settings.xml", "notes.part-1", "x.part-abcdefg",
+                                        ".part-abcdef", "a.part-ab_def", "folder.part-abcdef"};
+    for (const std::string& name : kept)
+        if (name.rfind("folder", 0) == 0) fs::create_directories(path(name));
+        else write(name, "kept");
+    eng::Files files;
+    files.setWritableFolder(folder.string());
+    EXPECT_EQ(files.removePartialFiles(), 3);
+    EXPECT_EQ(names(), kept);
+}
+
+}  // namespace

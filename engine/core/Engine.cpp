@@ -8,6 +8,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/net/curl/CurlNetwork.h"
 
 namespace eng {
@@ -237,18 +238,19 @@ void Engine::render() {
     if (!renderer_->wantsFrame() && captures_.empty()) return;
     std::vector<DrawItem> items;
     for (Scene* scene : scenesOnStage()) collectDrawList(*scene, items);
-    renderer_->beginFrame(Color{0, 0, 0, 255});
-    drawList(*renderer_, items);
+    FrameRecorder recorder(*renderer_, drawing_);
+    recorder.beginFrame(Color{0, 0, 0, 255});
+    drawList(recorder, items);
     if (transition_) {
         // Through black: the old scene darkens for the first half, the new one brightens in the second.
         double half = kFadeSeconds / 2;
         double e = std::min(transition_->elapsed, kFadeSeconds);
         double cover = e < half ? e / half : (kFadeSeconds - e) / half;
         Size s = designSize();
-        drawQuad(*renderer_, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
+        drawQuad(recorder, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
                  float(cover));
     }
-    renderer_->endFrame();
+    renderer_->drawFrame(drawing_);
     finishCaptures();
 }
 

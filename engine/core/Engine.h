@@ -161,6 +161,7 @@ private:
     };
     std::vector<Capture> captures_;
     std::vector<std::unique_ptr<Node>> graveyard_;
+    Frame drawing_;  // kept between ticks so that its buffers are reused
     std::map<std::type_index, std::shared_ptr<void>> moduleStates_;
     uint64_t frame_ = 0;
     bool paused_ = false;

@@ -1,52 +1,44 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "engine/base/Files.h"
+#include "engine/base/Parallel.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/sdl/Pictures.h"
+#include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareDrawer.h"
 
 namespace eng {
 
-struct SdlRenderer::Device {
-    SDL_Renderer* renderer;
-    SDL_Surface* surface;
-    Device(SDL_Renderer* r, SDL_Surface* s) : renderer(r), surface(s) {}
-    ~Device() {
-        SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
 namespace {
 
-constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
-
-class SdlTexture : public Texture {
-public:
-    SdlTexture(std::shared_ptr<SdlRenderer::Device> device, SDL_Texture* texture, int w, int h)
-        : Texture(w, h), device_(std::move(device)), texture_(texture) {}
-    ~SdlTexture() override { SDL_DestroyTexture(texture_); }
-    SDL_Texture* sdl() const { return texture_; }
-
-private:
-    std::shared_ptr<SdlRenderer::Device> device_;
-    SDL_Texture* texture_;
-};
+constexpr Uint32 kPixelFormat = SdlTexture::kFormat;
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* windowRenderer) : SdlRenderer(windowRenderer, nullptr) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : device_(std::make_shared<Device>(renderer, surface)), renderer_(renderer), surface_(surface) {
+    : device_(std::make_shared<SdlDevice>(renderer, surface, isSoftware(renderer))),
+      renderer_(renderer),
+      surface_(surface),
+      decodeThreads_(std::max(1u, std::thread::hardware_concurrency())) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        software_ = std::make_unique<SoftwareDrawer>(renderer_);
+    if (device_->software) software_ = std::make_unique<SoftwareDrawer>(renderer_);
+    if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {
@@ -70,47 +62,73 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (!surface_) SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
 }
 
+// What a window showed is gone once it is exposed or resized: the next frame is drawn whatever it is.
+int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event != SDL_WINDOWEVENT_MOVED)
+        static_cast<SdlRenderer*>(self)->shownValid_ = false;
+    return 0;
+}
+
 std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path, std::string* error) {
-    SDL_Surface* image = IMG_Load(path.c_str());
-    if (!image) {
-        if (error) *error = "not a readable PNG or JPEG picture: " + path + " (" + IMG_GetError() + ")";
+    auto bytes = readFile(path);
+    int w = 0, h = 0;
+    if (!bytes || !readImageSize(*bytes, &w, &h)) {
+        if (error) *error = "not a readable PNG or JPEG picture: " + path;
         return nullptr;
     }
-    // One pixel layout for every picture, the target's own: SDL's software blitters are fastest on it.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, kPixelFormat, 0);
-    SDL_FreeSurface(image);
-    if (!argb) {
-        if (error) *error = sdlError("cannot convert " + path);
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
-    int w = argb->w, h = argb->h;
-    SDL_FreeSurface(argb);
-    if (!texture) {
-        if (error) *error = sdlError("cannot make a texture of " + path);
-        return nullptr;
-    }
-    // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(device_, texture, w, h);
+    return std::make_shared<SdlTexture>(device_, w, h, path, std::move(*bytes));
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
-    std::vector<uint8_t> argb(size_t(width) * size_t(height) * 4);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, kPixelFormat, argb.data(),
-                          width * 4) != 0)
-        return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(device_, texture, width, height);
+    auto texture = std::make_shared<SdlTexture>(device_, width, height, rgba);
+    if (!texture->sdl()) return nullptr;
+    return texture;
+}
+
+void SdlRenderer::decodeAll(const std::vector<SdlTexture*>& textures) {
+    std::vector<char> began(textures.size());
+    for (size_t i = 0; i < textures.size(); ++i) began[i] = textures[i]->beginDecode();
+    runInParallel(textures.size(), decodeThreads_, [&](size_t i) {
+        if (began[i]) textures[i]->decode();
+    });
+    for (SdlTexture* texture : textures) {
+        std::string error;
+        if (!texture->finishDecode(&error) && decodeErrors_) decodeErrors_(error);
+    }
+}
+
+SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
+    auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
+    if (!own) return nullptr;
+    if (own->pending()) decodeAll({own});
+    return own->sdl();
+}
+
+void SdlRenderer::drawFrame(const Frame& frame) {
+    std::vector<SdlTexture*> pending;
+    for (const Frame::Call& call : frame.calls) {
+        auto* own = call.texture ? dynamic_cast<SdlTexture*>(const_cast<Texture*>(call.texture)) : nullptr;
+        if (own && own->pending() && std::find(pending.begin(), pending.end(), own) == pending.end())
+            pending.push_back(own);
+    }
+    if (!pending.empty()) decodeAll(pending);
+    if (!surface_ && !frameRequested_ && shownValid_ && frame == shown_) {
+        ++skipped_;
+        return;
+    }
+    Renderer::drawFrame(frame);
+    if (!surface_) {
+        shown_ = frame;
+        shownValid_ = true;
+    }
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+    ++framesDrawn_;
     // A window may have been resized since the last frame.
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -119,19 +137,18 @@ void SdlRenderer::beginFrame(Color clear) {
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count) {
     if (count < 3) return;
-    SDL_Texture* sdlTexture = nullptr;
+    SdlTexture* own = nullptr;
     if (texture) {
-        auto* own = dynamic_cast<const SdlTexture*>(texture);
-        if (!own) return;
-        sdlTexture = own->sdl();
+        own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(texture));
+        if (!own || !sdlTexture(*own)) return;
     }
     count -= count % 3;
     toPixels(vertices, count);
     if (!software_) {
-        SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), count, nullptr, 0);
+        SDL_RenderGeometry(renderer_, own ? own->sdl() : nullptr, scratch_.data(), count, nullptr, 0);
         return;
     }
-    software_->draw(sdlTexture, scratch_.data(), size_t(count), outputW_, outputH_);
+    software_->draw(own, scratch_.data(), size_t(count), outputW_, outputH_, framesDrawn_);
 }
 
 // Exact fit: the design area covers the whole output, y flipped to run downwards.
@@ -176,8 +193,9 @@ bool SdlRenderer::savePng(const std::string& path, std::string* error) {
         if (error) *error = "no frame kept; call requestFrame() before the frame to save";
         return false;
     }
-    if (IMG_SavePNG(frame, path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+    std::string why;
+    if (!writePng(path, frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch, &why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer on SDL2's 2D renderer. Design points (origin bottom-left, y up) are stretched onto the
 // output by exact fit, x and y independently. Vertex colours multiply the texels with straight alpha.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +9,16 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
 struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace eng {
 
+class SdlTexture;
 class SoftwareDrawer;
+struct SdlDevice;
 
 class SdlRenderer : public Renderer {
 public:
@@ -26,15 +31,27 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Reads the file and its header: the texture has its size at once, its pixels when first drawn.
     std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override;
     std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
     void beginFrame(Color clear) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count) override;
     void endFrame() override;
+    // Decodes every picture the frame needs that is not decoded yet, on the decoding threads, then draws
+    // it. A window skips a frame equal to the one it shows, unless the frame was asked for.
+    void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     bool savePng(const std::string& path, std::string* error) override;
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }
+
+    // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default: one
+    // a core.
+    void setDecodeThreads(unsigned threads) { decodeThreads_ = threads; }
+    // Told once for each picture that turns out unreadable when it is decoded.
+    void setDecodeErrors(std::function<void(const std::string&)> report) { decodeErrors_ = std::move(report); }
+    // The frames a window skipped because nothing changed (for benchmarks and tests).
+    long skippedFrames() const { return skipped_; }
 
     // Output size in pixels.
     int outputWidth() const { return outputW_; }
@@ -43,15 +60,17 @@ public:
     // The offscreen surface (null for a window): the last finished frame once endFrame() returned.
     SDL_Surface* surface() const { return surface_; }
 
-    // Shared with the textures so that none outlives the SDL renderer that made it.
-    struct Device;
+    // The SDL texture of a texture this renderer made, decoding it first if need be; null if unreadable.
+    SDL_Texture* sdlTexture(const Texture& texture);
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void keepWindowFrame();
     void toPixels(const Vertex* vertices, int count);
+    void decodeAll(const std::vector<SdlTexture*>& textures);
+    static int watchWindow(void* self, SDL_Event* event);
 
-    std::shared_ptr<Device> device_;            // owns the SDL renderer and the offscreen surface
+    std::shared_ptr<SdlDevice> device_;  // owns the SDL renderer and the offscreen surface
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;                      // offscreen target, null for a window
     SDL_Surface* lastFrame_ = nullptr;          // window: a copy of the last frame that was asked for
@@ -59,6 +78,12 @@ private:
     std::unique_ptr<SoftwareDrawer> software_;  // only on SDL's software renderer
     int outputW_ = 0, outputH_ = 0;
     bool frameRequested_ = false;
+    unsigned decodeThreads_;
+    std::function<void(const std::string&)> decodeErrors_;
+    uint64_t framesDrawn_ = 0;
+    Frame shown_;               // window: the frame on screen
+    bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized
+    long skipped_ = 0;
 };
 
 }  // namespace eng

@@ -81,6 +81,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
       audio_(files, trace, log, std::move(audio)),
       textures_(files, *renderer_, log),
       platform_(std::move(platform)) {
+    renderer_->setPictureErrors([this](const std::string& error) { log.debug("Textures", error); });
     net = std::make_unique<CurlNetwork>([this](std::function<void()> fn) { post(std::move(fn)); }, trace, log);
     if (g_engine) {
         std::fprintf(stderr, "eng::Engine: only one engine may exist at a time; destroy the old one first\n");

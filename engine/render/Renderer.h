@@ -2,6 +2,7 @@
 // What the engine asks of a renderer. Positions are design points (960 x 640, origin bottom-left);
 // the renderer maps them onto its output by exact fit (x and y stretched independently).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +85,17 @@ public:
     Size designSize() const { return design_; }
     void setDesignSize(Size s) { design_ = s; }
 
+    // Told once for each picture that turns out unreadable only when its pixels are decoded.
+    void setPictureErrors(std::function<void(const std::string&)> report) { pictureErrors_ = std::move(report); }
+
+protected:
+    void reportPictureError(const std::string& error) const {
+        if (pictureErrors_) pictureErrors_(error);
+    }
+
 private:
     Size design_{960, 640};
+    std::function<void(const std::string&)> pictureErrors_;
 };
 
 }  // namespace eng

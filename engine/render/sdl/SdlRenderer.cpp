@@ -97,7 +97,7 @@ void SdlRenderer::decodeAll(const std::vector<SdlTexture*>& textures) {
     });
     for (SdlTexture* texture : textures) {
         std::string error;
-        if (!texture->finishDecode(&error) && decodeErrors_) decodeErrors_(error);
+        if (!texture->finishDecode(&error)) reportPictureError(error);
     }
 }
 

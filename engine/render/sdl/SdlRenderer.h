@@ -1,7 +1,6 @@
 #pragma once
 // The renderer on SDL2's 2D renderer. Design points (origin bottom-left, y up) are stretched onto the
 // output by exact fit, x and y independently. Vertex colours multiply the texels with straight alpha.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +47,6 @@ public:
     // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default: one
     // a core.
     void setDecodeThreads(unsigned threads) { decodeThreads_ = threads; }
-    // Told once for each picture that turns out unreadable when it is decoded.
-    void setDecodeErrors(std::function<void(const std::string&)> report) { decodeErrors_ = std::move(report); }
     // The frames a window skipped because nothing changed (for benchmarks and tests).
     long skippedFrames() const { return skipped_; }
 
@@ -79,7 +76,6 @@ private:
     int outputW_ = 0, outputH_ = 0;
     bool frameRequested_ = false;
     unsigned decodeThreads_;
-    std::function<void(const std::string&)> decodeErrors_;
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

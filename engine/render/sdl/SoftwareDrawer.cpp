@@ -238,6 +238,14 @@ void unmodulate(SDL_Texture* texture) {
 
 bool wholePixel(float f) { return f == std::floor(f) && f >= 0; }
 
+// A width of 95.99998 pixels, left by the corners' float arithmetic, would be cut to 95 and the picture
+// squeezed by a scaled blit: a size that close to the picture's is the picture's.
+void snapToPicture(SDL_FRect* target, const SDL_Rect& source) {
+    constexpr float kSnap = 1e-3f;
+    if (std::fabs(target->w - float(source.w)) < kSnap) target->w = float(source.w);
+    if (std::fabs(target->h - float(source.h)) < kSnap) target->h = float(source.h);
+}
+
 }  // namespace
 
 void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t frame) {
@@ -249,16 +257,18 @@ void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t fr
     }
     SDL_Rect source = sourceRect(rect.uv0, rect.uv1, textureW_, textureH_);
     int flip = (rect.uv0.x > rect.uv1.x ? SDL_FLIP_HORIZONTAL : 0) | (rect.uv0.y > rect.uv1.y ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect target = rect.target;
+    snapToPicture(&target, source);
     bool modulated = false;
     SDL_Texture* paint = paintFor(*texture, c, frame, &modulated);
     const SDL_Rect& hole = texture->clearInterior();
     // Left out only where the copy is texel for pixel on whole pixels, so that the pieces meet exactly.
-    const bool skipsHole = hole.w > 0 && rect.target.w == float(source.w) && rect.target.h == float(source.h) &&
-                           wholePixel(rect.target.x) && wholePixel(rect.target.y);
+    const bool skipsHole = hole.w > 0 && target.w == float(source.w) && target.h == float(source.h) &&
+                           wholePixel(target.x) && wholePixel(target.y);
     if (skipsHole)
-        copyAround(paint, hole, source, rect.target, flip);
+        copyAround(paint, hole, source, target, flip);
     else
-        SDL_RenderCopyExF(renderer_, paint, &source, &rect.target, 0, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(renderer_, paint, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
     if (modulated) unmodulate(paint);
 }
 
@@ -286,9 +296,11 @@ void SoftwareDrawer::copyAround(SDL_Texture* texture, const SDL_Rect& hole, cons
 
 void SoftwareDrawer::drawTurned(SdlTexture* texture, const Turned& turned, uint64_t frame) {
     SDL_Rect source = sourceRect(turned.uv0, turned.uv1, textureW_, textureH_);
+    SDL_FRect target = turned.target;
+    snapToPicture(&target, source);
     bool modulated = false;
     SDL_Texture* paint = paintFor(*texture, turned.color, frame, &modulated);
-    SDL_RenderCopyExF(renderer_, paint, &source, &turned.target, turned.degrees, nullptr, turned.flip);
+    SDL_RenderCopyExF(renderer_, paint, &source, &target, turned.degrees, nullptr, turned.flip);
     if (modulated) unmodulate(paint);
 }
 

@@ -1,10 +1,15 @@
 #include "engine/render/sdl/Pictures.h"
 
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -13,7 +18,104 @@ namespace {
 // The layout's bytes in memory on a little-endian machine: blue, green, red, alpha.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "ARGB8888 is read and written as BGRA bytes");
 
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// One row of filtered bytes (after its filter byte) made whole again; PREVIOUS is the row above, whole,
+// or null for the first row. BPP bytes a pixel.
+bool unfilter(int filter, uint8_t* row, const uint8_t* previous, size_t length, size_t bpp) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
+        return true;
+    case 2:
+        if (previous)
+            for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + previous[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < length; ++i) {
+            int left = i >= bpp ? row[i - bpp] : 0, up = previous ? previous[i] : 0;
+            row[i] = uint8_t(row[i] + ((left + up) >> 1));
+        }
+        return true;
+    case 4:
+        for (size_t i = 0; i < length; ++i) {
+            int a = i >= bpp ? row[i - bpp] : 0, b = previous ? previous[i] : 0;
+            int c = i >= bpp && previous ? previous[i - bpp] : 0;
+            int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            row[i] = uint8_t(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pictures our tools make: 8-bit RGB or RGBA, not interlaced, no transparent colour. Inflated in
+// one go and unfiltered row by row straight into the target. False with *HANDLED false for any other
+// kind of PNG, which libpng then reads.
+bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch, std::string* error,
+                    bool* handled) {
+    *handled = false;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t channels = 0;
+    std::vector<uint8_t> compressed;
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = be32(data + at);
+        const uint8_t* type = data + at + 4;
+        const uint8_t* body = data + at + 8;
+        if (length > size - at - 12) break;
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (length < 13 || body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[12] != 0) return false;
+            channels = body[9] == 6 ? 4 : 3;
+            compressed.reserve(size);
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            return false;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            compressed.insert(compressed.end(), body, body + length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + length;
+    }
+    if (channels == 0) return false;
+    *handled = true;
+    const size_t stride = 1 + size_t(width) * channels;
+    std::vector<uint8_t> raw(stride * size_t(height));
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    size_t got = 0;
+    if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.data(),
+                                                raw.size(), &got) != LIBDEFLATE_SUCCESS ||
+        got != raw.size()) {
+        *error = "its pixel data is cut short or damaged";
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = raw.data() + size_t(y) * stride;
+        const uint8_t* above = y > 0 ? row - stride + 1 : nullptr;
+        if (!unfilter(row[0], row + 1, above, stride - 1, channels)) {
+            *error = "a row has an unknown filter";
+            return false;
+        }
+        const uint8_t* in = row + 1;
+        uint8_t* out = pixels + size_t(y) * size_t(pitch);
+        for (int x = 0; x < width; ++x, in += channels, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = channels == 4 ? in[3] : 255;
+        }
+    }
+    return true;
+}
+
 bool decodePng(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch, std::string* error) {
+    bool handled = false;
+    bool ok = decodePlainPng(bytes, width, height, pixels, pitch, error, &handled);
+    if (handled) return ok;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {

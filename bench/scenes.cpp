@@ -477,8 +477,11 @@ double createOnce(const Screen& screen, unsigned threads, std::vector<std::strin
     fs::path folder = prepare(*h.engine);
     h.tap->real().setDecodeThreads(threads);
     auto start = Clock::now();
-    h.engine->runWithScene(screen.create());
+    auto sc = screen.create();
+    double tc = seconds(start);
+    h.engine->runWithScene(std::move(sc));
     h.engine->renderer().requestFrame();
+    fprintf(stderr, "%s threads %u create %.1f ms\n", screen.name.c_str(), threads, tc*1000);
     h.engine->tick();
     double t = seconds(start);
     *pictures = h.tap->loaded;

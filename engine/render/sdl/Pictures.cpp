@@ -21,34 +21,53 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "ARGB8888 is read and w
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // One row of filtered bytes (after its filter byte) made whole again; PREVIOUS is the row above, whole,
-// or null for the first row. BPP bytes a pixel.
-bool unfilter(int filter, uint8_t* row, const uint8_t* previous, size_t length, size_t bpp) {
+// or null for the first row (all zeros). BPP bytes a pixel. The first pixel has nothing on its left,
+// so it is done apart and the loops that follow need no test.
+template <size_t BPP>
+bool unfilter(int filter, uint8_t* row, const uint8_t* previous, const uint8_t* zeros, size_t length) {
+    const uint8_t* up = previous ? previous : zeros;
     switch (filter) {
     case 0:
         return true;
     case 1:
-        for (size_t i = bpp; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
+        for (size_t i = BPP; i < length; ++i) row[i] = uint8_t(row[i] + row[i - BPP]);
         return true;
     case 2:
-        if (previous)
-            for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + previous[i]);
+        for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + up[i]);
         return true;
     case 3:
-        for (size_t i = 0; i < length; ++i) {
-            int left = i >= bpp ? row[i - bpp] : 0, up = previous ? previous[i] : 0;
-            row[i] = uint8_t(row[i] + ((left + up) >> 1));
-        }
+        for (size_t i = 0; i < BPP; ++i) row[i] = uint8_t(row[i] + (up[i] >> 1));
+        for (size_t i = BPP; i < length; ++i) row[i] = uint8_t(row[i] + ((row[i - BPP] + up[i]) >> 1));
         return true;
     case 4:
-        for (size_t i = 0; i < length; ++i) {
-            int a = i >= bpp ? row[i - bpp] : 0, b = previous ? previous[i] : 0;
-            int c = i >= bpp && previous ? previous[i - bpp] : 0;
-            int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        for (size_t i = 0; i < BPP; ++i) row[i] = uint8_t(row[i] + up[i]);
+        for (size_t i = BPP; i < length; ++i) {
+            const int a = row[i - BPP], b = up[i], c = up[i - BPP];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
             row[i] = uint8_t(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
         }
         return true;
     default:
         return false;
+    }
+}
+
+// A whole row in the renderer's layout: red and blue swapped, opaque where the picture has no alpha.
+void toBgra(const uint8_t* in, uint8_t* out, int width, size_t channels) {
+    if (channels == 4) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t v;
+            std::memcpy(&v, in + 4 * x, 4);
+            v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+            std::memcpy(out + 4 * x, &v, 4);
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        out[4 * x + 0] = in[3 * x + 2];
+        out[4 * x + 1] = in[3 * x + 1];
+        out[4 * x + 2] = in[3 * x + 0];
+        out[4 * x + 3] = 255;
     }
 }
 
@@ -83,31 +102,29 @@ bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pi
     if (channels == 0) return false;
     *handled = true;
     const size_t stride = 1 + size_t(width) * channels;
-    std::vector<uint8_t> raw(stride * size_t(height));
+    // Left uninitialised: the inflater fills every byte or fails.
+    const size_t rawSize = stride * size_t(height);
+    std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     size_t got = 0;
-    if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.data(),
-                                                raw.size(), &got) != LIBDEFLATE_SUCCESS ||
-        got != raw.size()) {
+    if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.get(),
+                                                rawSize, &got) != LIBDEFLATE_SUCCESS ||
+        got != rawSize) {
         *error = "its pixel data is cut short or damaged";
         return false;
     }
+    const std::vector<uint8_t> zeros(stride);
     for (int y = 0; y < height; ++y) {
-        uint8_t* row = raw.data() + size_t(y) * stride;
+        uint8_t* row = raw.get() + size_t(y) * stride;
         const uint8_t* above = y > 0 ? row - stride + 1 : nullptr;
-        if (!unfilter(row[0], row + 1, above, stride - 1, channels)) {
+        bool known = channels == 4 ? unfilter<4>(row[0], row + 1, above, zeros.data(), stride - 1)
+                                   : unfilter<3>(row[0], row + 1, above, zeros.data(), stride - 1);
+        if (!known) {
             *error = "a row has an unknown filter";
             return false;
         }
-        const uint8_t* in = row + 1;
-        uint8_t* out = pixels + size_t(y) * size_t(pitch);
-        for (int x = 0; x < width; ++x, in += channels, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            out[3] = channels == 4 ? in[3] : 255;
-        }
+        toBgra(row + 1, pixels + size_t(y) * size_t(pitch), width, channels);
     }
     return true;
 }

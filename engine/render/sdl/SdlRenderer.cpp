@@ -89,7 +89,12 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const
     return texture;
 }
 
-void SdlRenderer::decodeAll(const std::vector<SdlTexture*>& textures) {
+// Textures are made on this thread (SDL's renderer is not thread-safe), then decoded together, the
+// largest first so that the longest decodes start soonest.
+void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
+    std::stable_sort(textures.begin(), textures.end(), [](const SdlTexture* a, const SdlTexture* b) {
+        return long(a->width()) * a->height() > long(b->width()) * b->height();
+    });
     std::vector<char> began(textures.size());
     for (size_t i = 0; i < textures.size(); ++i) began[i] = textures[i]->beginDecode();
     runInParallel(textures.size(), decodeThreads_, [&](size_t i) {

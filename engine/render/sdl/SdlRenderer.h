@@ -64,7 +64,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void keepWindowFrame();
     void toPixels(const Vertex* vertices, int count);
-    void decodeAll(const std::vector<SdlTexture*>& textures);
+    void decodeAll(std::vector<SdlTexture*> textures);
     static int watchWindow(void* self, SDL_Event* event);
 
     std::shared_ptr<SdlDevice> device_;  // owns the SDL renderer and the offscreen surface

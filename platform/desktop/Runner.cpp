@@ -61,6 +61,11 @@ int runHeadless(const Options& options) {
     eng::Engine& engine = *headless.engine;
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
+    if (options.firstFrame) {
+        engine.renderer().requestFrame();
+        engine.tick();
+        return finish(engine, kExitOk);
+    }
     if (options.script.empty()) {
         ticksFor(engine, options.seconds);
         return finish(engine, kExitOk);

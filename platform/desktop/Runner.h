@@ -15,6 +15,7 @@ struct Options {
     bool headless = false;
     std::string script;   // scenario file; empty: a headless run lasts `seconds`
     double seconds = 10;  // virtual seconds of a headless run without a script
+    bool firstFrame = false;  // headless: only the first frame is drawn
     std::string dataDir;  // the writable folder
     std::string assets;   // the asset root
     std::string trace;    // trace file; empty: no trace

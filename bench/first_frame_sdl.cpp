@@ -2,6 +2,8 @@
 // (SDL's software renderer on a 960 x 640 surface), then exits.
 #include <SDL.h>
 
+#include <cstdio>
+
 int main() {
     if (SDL_Init(0) != 0) return 1;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -12,6 +14,9 @@ int main() {
     SDL_SetRenderDrawColor(renderer, 120, 200, 90, 255);
     SDL_RenderFillRect(renderer, &box);
     SDL_RenderFlush(renderer);
+    // Timed to this line, as the game is.
+    std::puts("first frame");
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     SDL_Quit();

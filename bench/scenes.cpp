@@ -490,24 +490,25 @@ double createOnce(const Screen& screen, unsigned threads, std::vector<std::strin
     return t;
 }
 
-double decodeOnce(const std::vector<std::string>& pictures, unsigned threads) {
+double decodeOnce(eng::WorkerPool& pool, const std::vector<std::string>& pictures, unsigned threads) {
     auto start = Clock::now();
-    eng::runInParallel(pictures.size(), threads, [&](size_t i) { SDL_FreeSurface(IMG_Load(pictures[i].c_str())); });
+    pool.run(pictures.size(), threads, [&](size_t i) { SDL_FreeSurface(IMG_Load(pictures[i].c_str())); });
     return seconds(start);
 }
 
 int benchCreate() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    eng::WorkerPool pool(cores);
     for (const Screen& screen : screens()) {
         std::vector<std::string> pictures;
         std::vector<double> one, all, decodeOne, decodeAll;
         // Side by side, run after run, so that both see the same machine.
         for (int r = 0; r < 5; ++r) {
             one.push_back(createOnce(screen, 1, &pictures));
-            decodeOne.push_back(decodeOnce(pictures, 1));
+            decodeOne.push_back(decodeOnce(pool, pictures, 1));
             all.push_back(createOnce(screen, cores, &pictures));
-            decodeAll.push_back(decodeOnce(pictures, cores));
+            decodeAll.push_back(decodeOnce(pool, pictures, cores));
         }
         row("create: " + screen.name + " (" + std::to_string(pictures.size()) + " pictures), one thread", median(one),
             median(decodeOne));

@@ -290,12 +290,16 @@ void Engine::captureScreen(const std::string& fileName, std::function<void(bool,
 }
 
 bool Engine::snapshot(const std::string& path, std::string* error) {
+    drawNow();
+    return renderer_->savePng(path, error);
+}
+
+void Engine::drawNow() {
     renderer_->requestFrame();
     std::vector<Capture> waiting;
     waiting.swap(captures_);
     render();
     captures_.swap(waiting);
-    return renderer_->savePng(path, error);
 }
 
 void Engine::quit(int code) {

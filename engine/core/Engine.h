@@ -119,6 +119,9 @@ public:
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
     bool snapshot(const std::string& path, std::string* error);
+    // Draws the current state of the stage now, no time passing; captures waiting for a frame keep
+    // waiting.
+    void drawNow();
     // Flushes the settings, traces exit and ends the main loop with CODE.
     void quit(int code);
     bool quitRequested() const { return quit_; }

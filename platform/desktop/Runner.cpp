@@ -62,8 +62,10 @@ int runHeadless(const Options& options) {
     GameApplication app;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
     if (options.firstFrame) {
-        engine.renderer().requestFrame();
-        engine.tick();
+        engine.drawNow();
+        // The moment a timer waits for; what follows (transfers cut short, settings written) is not start-up.
+        std::puts("first frame");
+        std::fflush(stdout);
         return finish(engine, kExitOk);
     }
     if (options.script.empty()) {

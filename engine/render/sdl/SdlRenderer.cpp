@@ -33,7 +33,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : device_(std::make_shared<SdlDevice>(renderer, surface, isSoftware(renderer))),
       renderer_(renderer),
       surface_(surface),
-      decodeThreads_(std::max(1u, std::thread::hardware_concurrency())) {
+      decodeThreads_(std::max(1u, std::thread::hardware_concurrency())),
+      pool_(std::make_unique<WorkerPool>(decodeThreads_)) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
@@ -97,7 +98,7 @@ void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
     });
     std::vector<char> began(textures.size());
     for (size_t i = 0; i < textures.size(); ++i) began[i] = textures[i]->beginDecode();
-    runInParallel(textures.size(), decodeThreads_, [&](size_t i) {
+    pool_->run(textures.size(), decodeThreads_, [&](size_t i) {
         if (began[i]) textures[i]->decode();
     });
     for (SdlTexture* texture : textures) {

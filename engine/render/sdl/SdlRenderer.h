@@ -17,6 +17,7 @@ namespace eng {
 
 class SdlTexture;
 class SoftwareDrawer;
+class WorkerPool;
 struct SdlDevice;
 
 class SdlRenderer : public Renderer {
@@ -44,8 +45,8 @@ public:
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }
 
-    // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default: one
-    // a core.
+    // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default and
+    // most: one a core.
     void setDecodeThreads(unsigned threads) { decodeThreads_ = threads; }
     // The frames a window skipped because nothing changed (for benchmarks and tests).
     long skippedFrames() const { return skipped_; }
@@ -76,6 +77,7 @@ private:
     int outputW_ = 0, outputH_ = 0;
     bool frameRequested_ = false;
     unsigned decodeThreads_;
+    std::unique_ptr<WorkerPool> pool_;  // started with the renderer, before any library loads elsewhere
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

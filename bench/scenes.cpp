@@ -12,6 +12,8 @@
 //   scene_bench window-sprites          the sprite scene's frame in a window
 //   scene_bench play SCRIPT [--window]  the whole script, snapshots and dumps left out: wall seconds
 //                                       against the virtual seconds played; peak memory on stderr
+//   scene_bench pictures SCRIPT OUT     the pictures that playthrough loads, one path a line, into OUT
+//   scene_bench centres OUT             the sprite scene's centres, "x y" a line, into OUT (for LÖVE)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -274,9 +276,10 @@ private:
 };
 
 // One tick with its frame drawn; the first few decode the pictures and fade the steady opacities.
-std::function<void()> engineTick(eng::Engine& engine) {
-    auto tick = [&engine] {
-        engine.renderer().requestFrame();
+// Headless frames are drawn only when asked for; a window draws every frame it has not already shown.
+std::function<void()> engineTick(eng::Engine& engine, bool headless = true) {
+    auto tick = [&engine, headless] {
+        if (headless) engine.renderer().requestFrame();
         engine.tick();
     };
     for (int i = 0; i < 3; ++i) tick();
@@ -298,7 +301,7 @@ int benchSprites() {
 int benchWindowSprites() {
     auto window = windowEngine();
     buildSpriteScene(window->engine(), false);
-    row("window frame: background + 300 sprites, half faded", sideBySide(engineTick(window->engine()), {}).first, 0);
+    row("window frame: background + 300 sprites, half faded", sideBySide(engineTick(window->engine(), false), {}).first, 0);
     return 0;
 }
 
@@ -450,7 +453,7 @@ int benchWindow(const std::string& name, const std::string& script, const std::s
     GameApplication app;
     launch(app);
     play(engine, app, folder, playTo(script, shot));
-    row("window frame: " + name, sideBySide(engineTick(engine), {}).first, 0);
+    row("window frame: " + name, sideBySide(engineTick(engine, false), {}).first, 0);
     fs::remove_all(folder);
     return 0;
 }
@@ -546,6 +549,27 @@ long ticksOf(const std::string& lines) {
     return ticks;
 }
 
+int writeCentres(const std::string& out) {
+    std::ofstream file(out);
+    for (eng::Vec2 c : centres()) file << c.x << " " << c.y << "\n";
+    return file ? 0 : 1;
+}
+
+int writePictures(const std::string& script, const std::string& out) {
+    auto h = headlessEngine();
+    fs::path folder = prepare(*h.engine);
+    GameApplication app;
+    launch(app);
+    play(*h.engine, app, folder, linesUpTo(script, ""));
+    std::ofstream file(out);
+    std::vector<std::string> seen;
+    for (const std::string& path : h.tap->loaded)
+        if (std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
+    for (const std::string& path : seen) file << path << "\n";
+    fs::remove_all(folder);
+    return file ? 0 : 1;
+}
+
 int benchPlay(const std::string& script, bool inWindow) {
     std::string lines = linesUpTo(script, "");
     std::unique_ptr<eng::Window> window;
@@ -576,7 +600,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto usage = [] {
         std::fprintf(stderr, "usage: scene_bench sprites | ticks NAME SCRIPT SHOT | create | window NAME SCRIPT SHOT"
-                             " | window-sprites | play SCRIPT [--window]\n");
+                             " | window-sprites | play SCRIPT [--window] | pictures SCRIPT OUT | centres OUT\n");
         return 2;
     };
     if (args.empty()) return usage();
@@ -586,6 +610,8 @@ int main(int argc, char** argv) {
     if (what == "ticks" && args.size() == 4) return benchTicks(args[1], args[2], args[3]);
     if (what == "window" && args.size() == 4) return benchWindow(args[1], args[2], args[3]);
     if (what == "create" && args.size() == 1) return benchCreate();
+    if (what == "pictures" && args.size() == 3) return writePictures(args[1], args[2]);
+    if (what == "centres" && args.size() == 2) return writeCentres(args[1]);
     if (what == "play" && (args.size() == 2 || (args.size() == 3 && args[2] == "--window")))
         return benchPlay(args[1], args.size() == 3);
     return usage();

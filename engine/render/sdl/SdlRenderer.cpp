@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/base/Files.h"
@@ -40,6 +42,25 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     if (device_->software) software_ = std::make_unique<SoftwareDrawer>(renderer_);
     if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
+}
+
+// Mesa's software GL (llvmpipe, softpipe) spends more on a frame than SDL's own software renderer, and
+// its back buffer does not keep unchanged pixels; where the GPU renderer is one of those, the window
+// draws with SDL's.
+SDL_Renderer* SdlRenderer::createWindowRenderer(SDL_Window* window) {
+    if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+        const bool emulated = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                                       std::strstr(name, "Software Rasterizer"));
+        if (!emulated) return gpu;
+        SDL_DestroyRenderer(gpu);
+    }
+    // Else SDL would show the software renderer's pixels through a GL texture too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {
@@ -122,21 +143,139 @@ void SdlRenderer::drawFrame(const Frame& frame) {
             pending.push_back(own);
     }
     if (!pending.empty()) decodeAll(pending);
-    if (!surface_ && !frameRequested_ && shownValid_ && frame == shown_) {
+    const bool window = !surface_;
+    if (window && !frameRequested_ && shownValid_ && frame == shown_) {
         ++skipped_;
         return;
     }
-    Renderer::drawFrame(frame);
-    if (!surface_) {
+    if (window && software_ && !frameRequested_ && shownValid_ && drawDamage(frame)) {
+        shown_ = frame;
+        return;
+    }
+    if (software_)
+        Renderer::drawFrame(frame);
+    else
+        drawBatched(frame);
+    if (window) {
         shown_ = frame;
         shownValid_ = true;
     }
+}
+
+namespace {
+
+// The pixels a call covers: its vertices' bounds, a pixel wider all round for edges that blend.
+SDL_Rect boundsOf(const Frame& frame, const Frame::Call& call, float sx, float sy, float designHeight) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = call.first; i < call.first + call.count; ++i) {
+        const Vec2 p = frame.vertices[size_t(i)].pos;
+        x0 = std::min(x0, p.x * sx), x1 = std::max(x1, p.x * sx);
+        y0 = std::min(y0, (designHeight - p.y) * sy), y1 = std::max(y1, (designHeight - p.y) * sy);
+    }
+    const int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+    return {left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top};
+}
+
+bool sameCall(const Frame& a, const Frame::Call& ca, const Frame& b, const Frame::Call& cb) {
+    if (ca.serial != cb.serial || ca.count != cb.count) return false;
+    return std::equal(a.vertices.begin() + ca.first, a.vertices.begin() + ca.first + ca.count,
+                      b.vertices.begin() + cb.first, [](const Vertex& p, const Vertex& q) {
+                          return p.pos.x == q.pos.x && p.pos.y == q.pos.y && p.u == q.u && p.v == q.v &&
+                                 p.color.r == q.color.r && p.color.g == q.color.g && p.color.b == q.color.b &&
+                                 p.color.a == q.color.a;
+                      });
+}
+
+// Adds R to RECTS, merged with any it overlaps.
+void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+    for (size_t i = 0; i < rects.size();) {
+        if (SDL_HasIntersection(&rects[i], &r)) {
+            SDL_UnionRect(&rects[i], &r, &r);
+            rects.erase(rects.begin() + long(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+}
+
+}  // namespace
+
+// Where the calls that differ from the frame on screen lie: those that changed, came or went, in
+// their old places and their new ones. Between the common start and the common end of the two lists
+// every call counts.
+std::vector<SDL_Rect> SdlRenderer::damageAgainstShown(const Frame& frame) const {
+    const float sx = float(outputW_) / designSize().width, sy = float(outputH_) / designSize().height;
+    const float h = designSize().height;
+    const auto &now = frame.calls, &was = shown_.calls;
+    size_t head = 0;
+    while (head < now.size() && head < was.size() && sameCall(frame, now[head], shown_, was[head])) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < was.size() - head &&
+           sameCall(frame, now[now.size() - 1 - tail], shown_, was[was.size() - 1 - tail]))
+        ++tail;
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect screen{0, 0, outputW_, outputH_};
+    auto add = [&](const Frame& f, const Frame::Call& call) {
+        SDL_Rect r = boundsOf(f, call, sx, sy, h), inside;
+        if (SDL_IntersectRect(&r, &screen, &inside)) addDamage(rects, inside);
+    };
+    for (size_t i = head; i < now.size() - tail; ++i) add(frame, now[i]);
+    for (size_t i = head; i < was.size() - tail; ++i) add(shown_, was[i]);
+    return rects;
+}
+
+// On SDL's software renderer the window's pixels stay as drawn, so only what changed is drawn again
+// (every call that reaches a changed rectangle, clipped to it) and only that is sent to the screen.
+// False when so much changed that the whole frame is cheaper.
+bool SdlRenderer::drawDamage(const Frame& frame) {
+    std::vector<SDL_Rect> rects = damageAgainstShown(frame);
+    long area = 0;
+    for (const SDL_Rect& r : rects) area += long(r.w) * r.h;
+    if (area * 3 > long(outputW_) * outputH_ * 2) return false;
+    ++framesDrawn_;
+    const float sx = float(outputW_) / designSize().width, sy = float(outputH_) / designSize().height;
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const Frame::Call& call : frame.calls) {
+            SDL_Rect bounds = boundsOf(frame, call, sx, sy, designSize().height);
+            if (SDL_HasIntersection(&bounds, &r))
+                drawTriangles(call.texture, frame.vertices.data() + call.first, call.count);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), int(rects.size()));
+    return true;
+}
+
+// A GPU renderer pays for every draw call, so runs of calls with one texture go as one.
+void SdlRenderer::drawBatched(const Frame& frame) {
+    beginFrame(frame.clear);
+    const auto& calls = frame.calls;
+    for (size_t i = 0; i < calls.size();) {
+        size_t j = i + 1;
+        int count = calls[i].count;
+        while (j < calls.size() && calls[j].serial == calls[i].serial) count += calls[j++].count;
+        drawTriangles(calls[i].texture, frame.vertices.data() + calls[i].first, count);
+        i = j;
+    }
+    endFrame();
 }
 
 void SdlRenderer::beginFrame(Color clear) {
     ++framesDrawn_;
     // A window may have been resized since the last frame.
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    if (software_) {
+        const bool stretched = float(outputW_) != designSize().width || float(outputH_) != designSize().height;
+        software_->setScaleMode(stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }

@@ -8,6 +8,8 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Window;
 struct SDL_Texture;
 union SDL_Event;
 struct SDL_Surface;
@@ -22,8 +24,12 @@ struct SdlDevice;
 
 class SdlRenderer : public Renderer {
 public:
-    // Draws through a window's renderer and takes ownership of it; every frame is drawn and presented.
+    // Draws through a window's renderer and takes ownership of it. Frames equal to the one shown are
+    // skipped; on SDL's software renderer only what changed is drawn and sent to the screen.
     explicit SdlRenderer(SDL_Renderer* windowRenderer);
+    // The renderer for WINDOW: the GPU's, or SDL's software one where there is no GPU or it is emulated
+    // in software. Null if neither can be made.
+    static SDL_Renderer* createWindowRenderer(SDL_Window* window);
     // SDL's software renderer onto an offscreen WIDTH x HEIGHT pixel surface; needs no display. Frames
     // are drawn only after requestFrame(). Null with *error if SDL cannot make the surface.
     static std::unique_ptr<SdlRenderer> offscreen(int width, int height, std::string* error);
@@ -64,6 +70,9 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void keepWindowFrame();
+    void drawBatched(const Frame& frame);
+    bool drawDamage(const Frame& frame);
+    std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
     void toPixels(const Vertex* vertices, int count);
     void decodeAll(std::vector<SdlTexture*> textures);
     static int watchWindow(void* self, SDL_Event* event);

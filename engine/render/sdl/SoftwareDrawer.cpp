@@ -261,6 +261,7 @@ void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t fr
     snapToPicture(&target, source);
     bool modulated = false;
     SDL_Texture* paint = paintFor(*texture, c, frame, &modulated);
+    SDL_SetTextureScaleMode(paint, scaleMode_);
     const SDL_Rect& hole = texture->clearInterior();
     // Left out only where the copy is texel for pixel on whole pixels, so that the pieces meet exactly.
     const bool skipsHole = hole.w > 0 && target.w == float(source.w) && target.h == float(source.h) &&
@@ -300,6 +301,7 @@ void SoftwareDrawer::drawTurned(SdlTexture* texture, const Turned& turned, uint6
     snapToPicture(&target, source);
     bool modulated = false;
     SDL_Texture* paint = paintFor(*texture, turned.color, frame, &modulated);
+    SDL_SetTextureScaleMode(paint, scaleMode_);
     SDL_RenderCopyExF(renderer_, paint, &source, &target, turned.degrees, nullptr, turned.flip);
     if (modulated) unmodulate(paint);
 }

@@ -24,6 +24,9 @@ public:
     // VERTICES (COUNT a multiple of 3, positions in target pixels) onto a WIDTH x HEIGHT pixel target;
     // TEXTURE (decoded) may be null for flat colour. FRAME counts the frames drawn, for steady colours.
     void draw(SdlTexture* texture, const SDL_Vertex* vertices, size_t count, int width, int height, uint64_t frame);
+    // How scaled copies sample their pictures. Linear filtering costs a software renderer several times
+    // a nearest copy, so it is worth it only where the whole picture is stretched (a resized window).
+    void setScaleMode(SDL_ScaleMode mode) { scaleMode_ = mode; }
 
 private:
     struct Rect {
@@ -54,6 +57,7 @@ private:
     std::vector<SDL_Vertex> triangles_, polygon_, side_;
     float width_ = 0, height_ = 0;
     int textureW_ = 0, textureH_ = 0;
+    SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
 };
 
 }  // namespace eng

@@ -183,8 +183,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string* erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return out;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = SdlRenderer::createWindowRenderer(window);
     if (!renderer) {
         auto out = fail("cannot draw into the window");
         SDL_DestroyWindow(window);

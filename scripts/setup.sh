@@ -6,11 +6,12 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config python3
   # engine
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libsdl2-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libpng-dev libdeflate-dev libjpeg-dev
   # the web view's text page (desktop)
   libsdl2-ttf-dev libxml2-dev fonts-dejavu-core
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth libsdl2-image-dev
   # asset tools
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fonts-dejavu-core
 )

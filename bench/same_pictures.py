@@ -17,10 +17,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
 
-def level_scripts():
+def level_scripts(folder):
     sys.path.insert(0, HERE)
-    from levels import read_levels
-    return [(level.name, level.script) for level in read_levels()]
+    from levels import read_levels, script_of
+    return [(level.name, script_of(level, folder)) for level in read_levels()]
 
 
 def run(program, script, folder):
@@ -38,9 +38,9 @@ def main():
     parser.add_argument("after")
     parser.add_argument("--differ", default=os.path.join(ROOT, "build/release/bench/picture_diff"))
     args = parser.parse_args()
-    scripts = [("screens", os.path.join(HERE, "screens.txt"))] + level_scripts()
     pairs, worst, differing = [], 0, 0
     with tempfile.TemporaryDirectory(prefix="same-pictures-") as folder:
+        scripts = [("screens", os.path.join(HERE, "screens.txt"))] + level_scripts(folder)
         for name, script in scripts:
             shots = {}
             for side, program in (("before", args.before), ("after", args.after)):

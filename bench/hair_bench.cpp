@@ -22,8 +22,8 @@ eng::HeadlessEngine freshEngine() {
     return headless;
 }
 
-// The first creation in the process also parses the scene files; later ones find them parsed, but
-// each engine decodes its pictures again.
+// Each creation is on a fresh engine, so it parses the scene files again (they are kept per engine) and
+// reads the pictures' headers; pixels are decoded only when a frame first draws them.
 void BM_CreateHairSceneFirst(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,5 +1,6 @@
 // What the engine adds to drawing: one tick of a 300-sprite scene (actions, draw list, software render)
-// against the same 300 quads drawn with plain SDL_RenderGeometry calls on the same kind of surface.
+// against the same 300 sprites drawn by SDL's best plain path on the same kind of surface: copies of an
+// ARGB8888 texture, the half-transparent ones from a texture faded once.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -74,7 +75,19 @@ void BM_EngineTick300Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineTick300Sprites)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainGeometry300Quads(benchmark::State& state) {
+// PIXELS (straight RGBA) with their alpha times ALPHA / 255, in the renderer's own layout.
+SDL_Texture* argbTexture(SDL_Renderer* renderer, std::vector<uint8_t> pixels, uint8_t alpha) {
+    for (size_t p = 3; p < pixels.size(); p += 4) pixels[p] = uint8_t(pixels[p] * alpha / 255);
+    std::vector<uint8_t> argb(pixels.size());
+    SDL_ConvertPixels(kSide, kSide, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSide * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), kSide * 4);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), kSide * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void BM_PlainCopies300Sprites(benchmark::State& state) {
     std::string error;
     auto owner = eng::SdlRenderer::offscreen(960, 640, &error);
     if (!owner) {
@@ -82,30 +95,21 @@ void BM_PlainGeometry300Quads(benchmark::State& state) {
         return;
     }
     SDL_Renderer* renderer = owner->sdlRenderer();
-    auto pixels = diskPixels();
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kSide * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    std::vector<SDL_Vertex> quads;
-    int i = 0;
-    for (eng::Vec2 at : centres()) {
-        Uint8 alpha = i++ % 2 ? 255 : 160;
-        float x0 = at.x - kSide / 2.0f, x1 = at.x + kSide / 2.0f;
-        float y0 = 640 - at.y - kSide / 2.0f, y1 = 640 - at.y + kSide / 2.0f;
-        SDL_Color c{255, 255, 255, alpha};
-        SDL_Vertex tl{{x0, y0}, c, {0, 0}}, tr{{x1, y0}, c, {1, 0}}, bl{{x0, y1}, c, {0, 1}}, br{{x1, y1}, c, {1, 1}};
-        quads.insert(quads.end(), {bl, br, tr, bl, tr, tl});
-    }
+    SDL_Texture* opaque = argbTexture(renderer, diskPixels(), 255);
+    SDL_Texture* faded = argbTexture(renderer, diskPixels(), 160);
+    std::vector<SDL_FRect> targets;
+    for (eng::Vec2 at : centres())
+        targets.push_back({at.x - kSide / 2.0f, 640 - at.y - kSide / 2.0f, float(kSide), float(kSide)});
     timed(state, g_plainSeconds, [&] {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (int q = 0; q < kSprites; ++q) SDL_RenderGeometry(renderer, texture, &quads[size_t(q) * 6], 6, nullptr, 0);
+        for (int i = 0; i < kSprites; ++i) SDL_RenderCopyF(renderer, i % 2 ? opaque : faded, nullptr, &targets[size_t(i)]);
         SDL_RenderFlush(renderer);
     });
-    SDL_DestroyTexture(texture);
+    SDL_DestroyTexture(opaque);
+    SDL_DestroyTexture(faded);
 }
-BENCHMARK(BM_PlainGeometry300Quads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCopies300Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_engineSeconds > 0 && g_plainSeconds > 0)
-        std::printf("engine tick / plain geometry: %.2f (%.0f us vs %.0f us)\n", g_engineSeconds / g_plainSeconds,
+        std::printf("engine tick / plain copies: %.2f (%.0f us vs %.0f us)\n", g_engineSeconds / g_plainSeconds,
                     g_engineSeconds * 1e6, g_plainSeconds * 1e6);
     return 0;
 }

@@ -10,14 +10,15 @@ play=(
   # build
   g++ cmake ninja-build pkg-config
   # engine
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libsdl2-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libpng-dev libdeflate-dev libjpeg-dev
   # the web view's text page (desktop)
   libsdl2-ttf-dev libxml2-dev fonts-dejavu-core
 )
 develop=(
   python3
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth libsdl2-image-dev
   # the window tests: a window manager and a hand on the mouse and keys
   openbox xdotool x11-utils x11-apps
   # the campaign's memcheck slice

@@ -9,6 +9,7 @@
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
 #include "engine/net/OfflineNetwork.h"
+#include "engine/render/FrameRecorder.h"
 
 namespace eng {
 
@@ -80,6 +81,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
       audio_(files, trace, log, std::move(audio)),
       textures_(files, *renderer_, log),
       platform_(std::move(platform)) {
+    renderer_->setPictureErrors([this](const std::string& error) { log.debug("Textures", error); });
     const NetworkHost host{[this](std::function<void()> fn) { post(std::move(fn)); }, trace, log};
     net_ = network ? network(host) : std::make_unique<OfflineNetwork>(host);
     if (g_engine) {
@@ -276,23 +278,24 @@ void Engine::render() {
     if (!renderer_->wantsFrame() && captures_.empty()) return;
     std::vector<DrawItem> items;
     for (Scene* scene : scenesOnStage()) collectDrawList(*scene, items);
-    renderer_->beginFrame(Color{0, 0, 0, 255});
-    drawList(*renderer_, items);
+    FrameRecorder recorder(*renderer_, drawing_);
+    recorder.beginFrame(Color{0, 0, 0, 255});
+    drawList(recorder, items);
     if (transition_) {
         // Through black: the old scene darkens for the first half, the new one brightens in the second.
         double half = kFadeSeconds / 2;
         double e = std::min(transition_->elapsed, kFadeSeconds);
         double cover = e < half ? e / half : (kFadeSeconds - e) / half;
         const Size s = kDesignSize;
-        drawQuad(*renderer_, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
+        drawQuad(recorder, nullptr, Affine{}, {0, 0, s.width, s.height}, 0, 0, 1, 1, Color{0, 0, 0, 255},
                  float(cover));
     }
     if (overlay_) {
         std::vector<DrawItem> over;
         collectDrawList(overlay_->root(), over);
-        drawList(*renderer_, over);
+        drawList(recorder, over);
     }
-    renderer_->endFrame();
+    renderer_->drawFrame(drawing_);
     finishCaptures();
 }
 
@@ -332,12 +335,16 @@ void Engine::captureScreen(const std::string& fileName, std::function<void(bool,
 }
 
 bool Engine::snapshot(const std::string& path, std::string* error) {
+    drawNow();
+    return renderer_->savePng(path, error);
+}
+
+void Engine::drawNow() {
     renderer_->requestFrame();
     std::vector<Capture> waiting;
     waiting.swap(captures_);
     render();
     captures_.swap(waiting);
-    return renderer_->savePng(path, error);
 }
 
 void Engine::quit(int code) {

@@ -129,6 +129,9 @@ public:
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
     bool snapshot(const std::string& path, std::string* error);
+    // Draws the current state of the stage now, no time passing; captures waiting for a frame keep
+    // waiting.
+    void drawNow();
     // Flushes the settings, traces exit and ends the main loop with CODE at once: no other listener
     // gets the event being dispatched, and nothing else of this tick or of any later one runs.
     void quit(int code);
@@ -184,6 +187,7 @@ private:
     std::unique_ptr<Overlay> overlay_;
     std::vector<std::unique_ptr<Overlay>> closedOverlays_;
     bool overlayTouch_ = false;  // the touch that is down began on the overlay
+    Frame drawing_;  // kept between ticks so that its buffers are reused
     std::map<std::type_index, std::shared_ptr<void>> moduleStates_;
     uint64_t frame_ = 0;
     bool paused_ = false;

@@ -2,8 +2,10 @@
 // What the engine asks of a renderer. Positions are design points (kDesignSize, origin bottom-left);
 // the renderer maps them onto its output by exact fit (x and y stretched independently).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 
@@ -14,23 +16,44 @@ struct Color {
 };
 
 // A picture living in the renderer. Shared: the texture cache and every sprite that shows it hold it.
+// Its size is known from the moment it is loaded; a renderer may decode its pixels later.
 class Texture {
 public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Never the same for two textures of one run, so that frames can be compared by it.
+    uint64_t serial() const { return serial_; }
 
 protected:
-    Texture(int w, int h) : width_(w), height_(h) {}
+    Texture(int w, int h);
 
 private:
     int width_, height_;
+    uint64_t serial_;
 };
 
 struct Vertex {
     Vec2 pos;        // design space
     float u = 0, v = 0;  // texture coordinates, 0..1, v = 0 at the picture's top
     Color color;     // multiplies the texel; alpha carries the node's cascaded opacity
+};
+
+// One frame's drawing, recorded before anything is drawn: the calls in order, their vertices back to
+// back. Two frames are equal when they would draw the same pixels.
+struct Frame {
+    struct Call {
+        const Texture* texture;  // null for flat colour
+        uint64_t serial;         // the texture's, 0 for flat colour
+        int first, count;        // into vertices
+    };
+    Color clear;
+    std::vector<Call> calls;
+    std::vector<Vertex> vertices;
+
+    void clearAll(Color background);
+    void add(const Texture* texture, const Vertex* v, int count);
+    bool operator==(const Frame& other) const;
 };
 
 class Renderer {
@@ -47,6 +70,10 @@ public:
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int count) = 0;
     virtual void endFrame() = 0;
 
+    // Draws a recorded frame: by default beginFrame, every call, endFrame. A renderer may make all of
+    // the frame's pictures ready at once first, and skip what the output already shows.
+    virtual void drawFrame(const Frame& frame);
+
     // Writes the last finished frame to a PNG file through replaceFile: PATH is either the whole
     // picture or as it was. False, with *ERROR set, if anything failed.
     virtual bool savePng(const std::string& path, std::string* error) = 0;
@@ -55,6 +82,17 @@ public:
     // capture waits for the frame; a window always draws.
     virtual bool wantsFrame() const { return true; }
     virtual void requestFrame() {}
+
+    // Told once for each picture that turns out unreadable only when its pixels are decoded.
+    void setPictureErrors(std::function<void(const std::string&)> report) { pictureErrors_ = std::move(report); }
+
+protected:
+    void reportPictureError(const std::string& error) const {
+        if (pictureErrors_) pictureErrors_(error);
+    }
+
+private:
+    std::function<void(const std::string&)> pictureErrors_;
 };
 
 }  // namespace eng

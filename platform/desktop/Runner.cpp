@@ -117,6 +117,13 @@ int runHeadless(const Options& options) {
     std::vector<std::string> demo;
     if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
     if (!launchGame(*engine, options, app)) return kExitCannotStart;
+    if (options.firstFrame) {
+        engine->drawNow();
+        // The moment a timer waits for; what follows (transfers cut short, settings written) is not start-up.
+        std::puts("first frame");
+        std::fflush(stdout);
+        return finish(*engine, kExitOk);
+    }
     int status = kExitOk;
     if (options.demo) {
         status = playDemo(demo, *engine, app, [&engine] { engine->tick(); return true; });

@@ -25,6 +25,7 @@ struct Options {
     bool parentsGate = true;    // every address passes the parents' gate first
     std::string script;   // scenario file; empty: a headless run lasts `seconds`
     double seconds = 10;  // virtual seconds of a headless run without a script
+    bool firstFrame = false;  // headless: only the first frame is drawn
     std::string dataDir;  // the writable folder
     std::string assets;   // the asset root
     std::string trace;    // trace file; empty: no trace

@@ -20,6 +20,7 @@ const char* const kUsage =
     "  --record-audio WAV  (headless) write the mixed sound to WAV, as the desktop mixer would play it\n"
     "  --script FILE       (headless) run the scenario in FILE, then exit\n"
     "  --seconds N         (headless, no script) run N seconds of virtual time (default 10)\n"
+    "  --first-frame       (headless) launch, draw the first frame and exit, for timing start-up\n"
     "  --data-dir DIR      the writable folder (default $XDG_DATA_HOME/puppy-salon,\n"
     "                      else ~/.local/share/puppy-salon)\n"
     "  --assets DIR        the asset root (default: the project's assets/)\n"
@@ -95,17 +96,19 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
         else if (arg == "--record-audio") options.recordAudio = value();
         else if (arg == "--script") options.script = value();
         else if (arg == "--seconds") options.seconds = parseSeconds(value()), secondsGiven = true;
+        else if (arg == "--first-frame") options.firstFrame = true;
         else if (arg == "--data-dir") dataDir = value();
         else if (arg == "--assets") options.assets = value();
         else if (arg == "--trace") options.trace = value();
         else if (arg == "--set") addOverride(options, value());
         else throw UsageError{"unknown option \"" + arg + "\""};
     }
-    if (!options.headless && (!options.script.empty() || secondsGiven))
-        throw UsageError{"--script and --seconds need --headless"};
-    if (!options.script.empty() && secondsGiven) throw UsageError{"--script and --seconds exclude each other"};
-    if (options.demo && (!options.script.empty() || secondsGiven))
-        throw UsageError{"--demo excludes --script and --seconds"};
+    if (!options.headless && (!options.script.empty() || secondsGiven || options.firstFrame))
+        throw UsageError{"--script, --seconds and --first-frame need --headless"};
+    if (int(!options.script.empty()) + int(secondsGiven) + int(options.firstFrame) > 1)
+        throw UsageError{"--script, --seconds and --first-frame exclude each other"};
+    if (options.demo && (!options.script.empty() || secondsGiven || options.firstFrame))
+        throw UsageError{"--demo excludes --script, --seconds and --first-frame"};
     if (!options.recordAudio.empty() && !options.headless) throw UsageError{"--record-audio needs --headless"};
     options.dataDir = dataDir ? *dataDir : defaultDataDir();
     if (options.dataDir.empty()) throw UsageError{"--data-dir wants a folder"};

@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SdlTexture.h"
 #include "engine/window/headless/Headless.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -230,6 +233,147 @@ TEST_F(SoftwareRenderTest, UnreadablePicturesGiveAnError) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
     fs::remove(file);
+}
+
+// A picture file whose header is whole and whose pixels are cut off.
+TEST_F(SoftwareRenderTest, APictureBrokenPastItsHeaderHasItsSizeDrawsNothingAndIsReportedOnce) {
+    fs::path file = fs::temp_directory_path() / ("puppy-cut-" + std::to_string(::getpid()) + ".png");
+    renderer->beginFrame({200, 0, 0, 255});
+    renderer->endFrame();
+    std::string error;
+    ASSERT_TRUE(renderer->savePng(file.string(), &error)) << error;
+    fs::resize_file(file, 60);
+    std::vector<std::string> reports;
+    renderer->setPictureErrors([&](const std::string& e) { reports.push_back(e); });
+
+    auto texture = renderer->loadTexture(file.string(), &error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_EQ(texture->width(), kW);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->beginFrame({0, 0, 255, 255});
+        draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), texture.get());
+        renderer->endFrame();
+        expectNear(at(kW / 2, kH / 2), {0, 0, 255}, 0, "nothing drawn");
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
+    fs::remove(file);
+}
+
+// A frame's pictures are decoded together before it is drawn.
+TEST_F(SoftwareRenderTest, AFramesPicturesAreDecodedTogetherAndDrawnInOrder) {
+    std::vector<fs::path> files;
+    for (int i = 0; i < 6; ++i) {
+        renderer->beginFrame({uint8_t(40 * i), 100, 0, 255});
+        renderer->endFrame();
+        files.push_back(fs::temp_directory_path() / ("puppy-many-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(i) + ".png"));
+        std::string error;
+        ASSERT_TRUE(renderer->savePng(files.back().string(), &error)) << error;
+    }
+    std::vector<std::shared_ptr<eng::Texture>> textures;
+    eng::Frame frame;
+    frame.clearAll({0, 0, 0, 255});
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        textures.push_back(renderer->loadTexture(files[i].string(), &error));
+        ASSERT_TRUE(textures.back()) << error;
+        auto v = quad(160.0f * float(i), 0, 160.0f * float(i + 1), 640, {255, 255, 255, 255});
+        frame.add(textures.back().get(), v.data(), int(v.size()));
+    }
+    renderer->setDecodeThreads(4);
+    renderer->requestFrame();
+    renderer->drawFrame(frame);
+    for (int i = 0; i < 6; ++i) expectNear(at(kW * (2 * i + 1) / 12, kH / 2), {40 * i, 100, 0}, 0, "strip");
+    for (auto& f : files) fs::remove(f);
+}
+
+// A quad at an angle is drawn as a rotated copy: the picture's halves land where the turn puts them,
+// mirrored pictures the other way round.
+TEST_F(SoftwareRenderTest, TurnedAndMirroredQuadsShowTheirTexelsWhereTheTurnPutsThem) {
+    auto texture = halves(*renderer);
+    struct Case {
+        float degrees;
+        bool mirrored;
+        Rgb above, below;  // at the centre plus and minus 60 design points in y
+    };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    const Case cases[] = {{90, false, red, blue}, {-90, false, blue, red}, {90, true, blue, red},
+                          {120, false, red, blue}, {-60, false, blue, red}};
+    for (const Case& c : cases) {
+        // A 300 x 200 design-point quad about the centre, turned clockwise by DEGREES.
+        const float a = c.degrees * float(M_PI) / 180, ca = std::cos(a), sa = std::sin(a);
+        auto at2 = [&](float x, float y) { return eng::Vec2{480 + x * ca + y * sa, 320 - x * sa + y * ca}; };
+        Color w{255, 255, 255, 255};
+        float u0 = c.mirrored ? 1.0f : 0.0f, u1 = 1 - u0;
+        Vertex tl{at2(-150, 100), u0, 0, w}, tr{at2(150, 100), u1, 0, w}, bl{at2(-150, -100), u0, 1, w},
+            br{at2(150, -100), u1, 1, w};
+        renderer->beginFrame({0, 0, 0, 255});
+        draw({bl, br, tr, bl, tr, tl}, texture.get());
+        renderer->endFrame();
+        std::string where = std::to_string(int(c.degrees)) + (c.mirrored ? " mirrored" : "");
+        expectNear(at(kW / 2, kH / 2 - 30), c.above, 0, (where + ", above the centre").c_str());
+        expectNear(at(kW / 2, kH / 2 + 30), c.below, 0, (where + ", below the centre").c_str());
+        expectNear(at(kW / 2, 10), {0, 0, 0}, 0, (where + ", outside").c_str());
+    }
+}
+
+// A steady opacity is drawn from a faded copy from the second frame on; it rounds within 3 of the
+// per-pixel modulation of the first.
+TEST_F(SoftwareRenderTest, ASteadyOpacityLooksTheSameFromItsFadedCopy) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {250, 120, 30, 200});
+    auto texture = renderer->createTexture(4, 4, rgba.data());
+    std::vector<Rgb> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->beginFrame({20, 40, 220, 255});
+        draw(quad(0, 0, 960, 640, {200, 255, 255, 100}), texture.get());
+        renderer->endFrame();
+        seen.push_back(at(kW / 2, kH / 2));
+    }
+    expectNear(seen[1], seen[0], 3, "second frame");
+    expectNear(seen[2], seen[0], 3, "third frame");
+    // Alpha 200 x 100/255 = 78 and red scaled by 200/255, over the background.
+    expectNear(seen[0], {72, 64, 161}, 3, "the blend");
+}
+
+// A picture with a clear middle (a frame) draws the same pixels whether its middle is left out or not.
+TEST_F(SoftwareRenderTest, AFramesClearMiddleLeftOutChangesNoPixel) {
+    auto picture = [&](uint8_t middleAlpha) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                bool rim = x < 20 || x >= 380 || y < 30 || y >= 270;
+                uint8_t a = rim ? uint8_t(100 + (x + y) % 150) : (x == 200 && y == 150 ? middleAlpha : 0);
+                rgba.insert(rgba.end(), {uint8_t(x), uint8_t(y), 90, a});
+            }
+        return renderer->createTexture(400, 300, rgba.data());
+    };
+    auto frameOf = [&](const std::shared_ptr<eng::Texture>& texture, bool flipped) {
+        renderer->beginFrame({30, 60, 90, 255});
+        draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), halves(*renderer).get());
+        auto v = quad(0, 0, 960, 640, {255, 255, 255, 255});
+        if (flipped)
+            for (auto& vertex : v) vertex.u = 1 - vertex.u;
+        draw(v, texture.get());
+        renderer->endFrame();
+        std::vector<Uint32> pixels(size_t(kW) * kH);
+        SDL_Surface* s = renderer->surface();
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&pixels[size_t(y) * kW], static_cast<uint8_t*>(s->pixels) + y * s->pitch, kW * 4);
+        return pixels;
+    };
+    auto withHole = picture(0), whole = picture(1);
+    EXPECT_EQ(dynamic_cast<eng::SdlTexture&>(*withHole).clearInterior().w, 360);
+    EXPECT_EQ(dynamic_cast<eng::SdlTexture&>(*whole).clearInterior().w, 0);
+    for (bool flipped : {false, true}) {
+        auto a = frameOf(withHole, flipped), b = frameOf(whole, flipped);
+        size_t differing = 0;
+        // The one texel that makes the middle not clear lands at x 200, or 199 when flipped.
+        const size_t middle = size_t(kH / 2) * kW + size_t(flipped ? kW / 2 - 1 : kW / 2);
+        for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i] && i != middle;
+        EXPECT_EQ(differing, 0u) << (flipped ? "flipped" : "as is");
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "engine/audio/sdl/MixdownAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/audio/sdl/MixerLibrary.h"
 
 namespace eng {
 
@@ -55,47 +56,51 @@ std::unique_ptr<MixdownAudio> MixdownAudio::open(const std::string& wavPath, std
         return nullptr;
     };
     if (g_open) return fail("a mixdown is already open");
+    std::string why;
+    const MixerLibrary* mixer = loadMixer(&why);
+    if (!mixer) return fail("cannot decode sounds: " + why);
     // Only to decode: the silent driver needs no device, and nothing is ever played on it.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio decoding: ") + SDL_GetError());
-    Mix_Init(MIX_INIT_MP3);
+    mixer->Mix_Init(MIX_INIT_MP3);
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0 || !Mix_QuerySpec(&rate, &format, &channels) ||
+    if (mixer->Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0 || !mixer->Mix_QuerySpec(&rate, &format, &channels) ||
         rate != kRate || format != AUDIO_S16SYS || channels != 2) {
-        std::string why = std::string("cannot decode sounds: ") + Mix_GetError();
-        Mix_CloseAudio();
-        Mix_Quit();
+        why = std::string("cannot decode sounds: ") + Mix_GetError();
+        mixer->Mix_CloseAudio();
+        mixer->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
     std::FILE* file = std::fopen(wavPath.c_str(), "wb");
     if (!file) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer->Mix_CloseAudio();
+        mixer->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail("cannot write " + wavPath + ": " + std::strerror(errno));
     }
     writeHeader(file, 0);
     g_open = true;
-    return std::unique_ptr<MixdownAudio>(new MixdownAudio(file, wavPath));
+    return std::unique_ptr<MixdownAudio>(new MixdownAudio(*mixer, file, wavPath));
 }
 
-MixdownAudio::MixdownAudio(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+MixdownAudio::MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path)
+    : mixer(&library), file_(file), path_(std::move(path)) {}
 
 MixdownAudio::~MixdownAudio() {
     finish();
     std::fclose(file_);
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    for (auto& [path, chunk] : chunks_) mixer->Mix_FreeChunk(chunk);
+    mixer->Mix_CloseAudio();
+    mixer->Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
 
 const Mix_Chunk* MixdownAudio::decode(const std::string& path) {
     if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer->Mix_LoadWAV(path.c_str());
     if (chunk) chunks_.emplace(path, chunk);
     return chunk;
 }

@@ -16,6 +16,8 @@ struct Mix_Chunk;
 
 namespace eng {
 
+struct MixerLibrary;
+
 class MixdownAudio : public AudioDevice {
 public:
     static constexpr int kRate = 44100;
@@ -54,12 +56,13 @@ private:
         bool loop = false;
         int left = 0, right = 0;  // gain per side, 0..128 x 255
     };
-    MixdownAudio(std::FILE* file, std::string path);
+    MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path);
     const Mix_Chunk* decode(const std::string& path);
     void mixFrames(size_t frames);
     static bool step(Voice& voice, int32_t& left, int32_t& right);
     void closeSecond();
 
+    const MixerLibrary* mixer;
     std::FILE* file_;
     std::string path_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

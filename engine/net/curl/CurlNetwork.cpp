@@ -1,6 +1,7 @@
 #include "engine/net/curl/CurlNetwork.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl/CurlLibrary.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,30 +132,50 @@ class Worker {
 public:
     using Post = CurlNetwork::Post;
 
-    explicit Worker(Post post) : post_(std::move(post)), multi_(curl_multi_init()) {
-        thread_ = std::thread([this] { run(); });
-    }
+    explicit Worker(Post post) : post_(std::move(post)) { thread_ = std::thread([this] { run(); }); }
 
     ~Worker() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            if (multi_) curl_->curl_multi_wakeup(multi_);
         }
-        curl_multi_wakeup(multi_);
         thread_.join();
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_->curl_multi_cleanup(multi_);
     }
 
     void start(std::shared_ptr<Transfer> t) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            incoming_.push_back(std::move(t));
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!unavailable_.empty()) {
+            t->fail(unavailable_);
+            complete(std::move(t));
+            return;
         }
-        curl_multi_wakeup(multi_);
+        incoming_.push_back(std::move(t));
+        if (multi_) curl_->curl_multi_wakeup(multi_);
     }
 
 private:
+    // The library is loaded here, off the main loop; transfers started meanwhile wait in incoming_.
+    bool load() {
+        std::string error;
+        const CurlLibrary* curl = loadCurl(&error);
+        CURLM* multi = curl ? curl->curl_multi_init() : nullptr;
+        std::lock_guard<std::mutex> lock(mutex_);
+        curl_ = curl;
+        multi_ = multi;
+        if (multi) return true;
+        unavailable_ = "no HTTP client: " + (curl ? std::string("libcurl could not start") : error);
+        for (auto& t : incoming_) {
+            t->fail(unavailable_);
+            complete(std::move(t));
+        }
+        incoming_.clear();
+        return false;
+    }
+
     void run() {
+        if (!load()) return;
         for (;;) {
             std::vector<std::shared_ptr<Transfer>> fresh;
             {
@@ -164,9 +185,9 @@ private:
             }
             for (auto& t : fresh) begin(std::move(t));
             int still = 0;
-            curl_multi_perform(multi_, &still);
+            curl_->curl_multi_perform(multi_, &still);
             collectFinished();
-            curl_multi_poll(multi_, nullptr, 0, running_.empty() ? kIdleWaitMs : kPollMs, nullptr);
+            curl_->curl_multi_poll(multi_, nullptr, 0, running_.empty() ? kIdleWaitMs : kPollMs, nullptr);
         }
         abortRunning();
     }
@@ -176,7 +197,7 @@ private:
             complete(std::move(t));
             return;
         }
-        t->easy = curl_easy_init();
+        t->easy = curl_->curl_easy_init();
         if (!t->easy) {
             t->fail("the transfer could not be set up");
             complete(std::move(t));
@@ -185,26 +206,26 @@ private:
         configure(*t);
         t->started = t->lastProgress = Clock::now();
         running_[t->easy] = t;
-        curl_multi_add_handle(multi_, t->easy);
+        curl_->curl_multi_add_handle(multi_, t->easy);
     }
 
-    static void configure(Transfer& t) {
+    void configure(Transfer& t) const {
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBytes);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "puppy-salon");
+        curl_->curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        curl_->curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+        curl_->curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+        curl_->curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_->curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectMs);
+        curl_->curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_->curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_->curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        curl_->curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+        curl_->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBytes);
+        curl_->curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_->curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_->curl_easy_setopt(e, CURLOPT_USERAGENT, "puppy-salon");
     }
 
     static bool openTempFile(Transfer& t) {
@@ -227,7 +248,7 @@ private:
 
     void collectFinished() {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* msg = curl_->curl_multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = running_.find(msg->easy_handle);
             if (it == running_.end()) continue;
@@ -240,8 +261,8 @@ private:
         }
     }
 
-    static void judge(Transfer& t, CURLcode result) {
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.code);
+    void judge(Transfer& t, CURLcode result) const {
+        curl_->curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.code);
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             t.fail("larger than " + std::to_string(t.limit) + " bytes, aborted");
         else if (t.overtime)
@@ -251,7 +272,7 @@ private:
         else if (t.writeErrno)
             t.fail("cannot write " + t.tempPath + ": " + std::strerror(t.writeErrno));
         else if (result != CURLE_OK)
-            t.fail(t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result));
+            t.fail(t.errorBuffer[0] ? t.errorBuffer : curl_->curl_easy_strerror(result));
         else if (t.code < 200 || t.code >= 300)
             t.fail("HTTP " + std::to_string(t.code));
         else
@@ -261,8 +282,8 @@ private:
     }
 
     void release(Transfer& t) {
-        curl_multi_remove_handle(multi_, t.easy);
-        curl_easy_cleanup(t.easy);
+        curl_->curl_multi_remove_handle(multi_, t.easy);
+        curl_->curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 
@@ -294,18 +315,15 @@ private:
     }
 
     Post post_;
-    CURLM* multi_;
+    const CurlLibrary* curl_ = nullptr;  // set once by the worker thread, under mutex_
+    CURLM* multi_ = nullptr;             // likewise
+    std::string unavailable_;            // why there is no library, once that is known
     std::thread thread_;
     std::mutex mutex_;
     bool stop_ = false;
     std::vector<std::shared_ptr<Transfer>> incoming_;
     std::map<CURL*, std::shared_ptr<Transfer>> running_;  // worker thread only
 };
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 long toMilliseconds(double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); }
 
@@ -325,17 +343,14 @@ struct CurlNetwork::Pipeline {
             post([t] { t->deliver(*t); });
             return;
         }
-        if (!worker) {
-            initCurlOnce();
-            worker = std::make_unique<Worker>(post);
-        }
+        if (!worker) worker = std::make_unique<Worker>(post);
         worker->start(std::move(t));
     }
 
     Post post;
     std::shared_ptr<Deliveries> deliveries;
     NetLimits limits;
-    std::unique_ptr<Worker> worker;  // started with the first transfer
+    std::unique_ptr<Worker> worker;  // started with the first transfer; it loads libcurl
 };
 
 namespace {

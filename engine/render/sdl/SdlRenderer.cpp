@@ -1,92 +1,31 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <thread>
 
 #include "engine/base/Files.h"
+#include "engine/base/Parallel.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/sdl/Pictures.h"
+#include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareDrawer.h"
 
 namespace eng {
 
-struct SdlRenderer::Device {
-    SDL_Renderer* renderer;
-    SDL_Surface* surface;
-    Device(SDL_Renderer* r, SDL_Surface* s) : renderer(r), surface(s) {}
-    ~Device() {
-        SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
 namespace {
 
-constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
-
-class SdlTexture : public Texture {
-public:
-    SdlTexture(std::shared_ptr<SdlRenderer::Device> device, SDL_Texture* texture, int w, int h)
-        : Texture(w, h), device_(std::move(device)), texture_(texture) {}
-    ~SdlTexture() override { SDL_DestroyTexture(texture_); }
-    SDL_Texture* sdl() const { return texture_; }
-
-private:
-    std::shared_ptr<SdlRenderer::Device> device_;
-    SDL_Texture* texture_;
-};
+constexpr Uint32 kPixelFormat = SdlTexture::kFormat;
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-// An SDL stream that collects what is written to it, so that a picture is encoded in memory and then
-// written to disk in one checked step.
-struct Collected {
-    std::string bytes;
-};
-
-size_t collect(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-    static_cast<Collected*>(stream->hidden.unknown.data1)->bytes.append(static_cast<const char*>(data), size * count);
-    return count;
-}
-
-Sint64 collectedSize(SDL_RWops* stream) {
-    return Sint64(static_cast<Collected*>(stream->hidden.unknown.data1)->bytes.size());
-}
-
-// Only the position can be asked for: the stream is written straight through.
-Sint64 collectedSeek(SDL_RWops* stream, Sint64 offset, int whence) {
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return collectedSize(stream);
-    SDL_SetError("a collecting stream cannot seek");
-    return -1;
-}
-
-size_t collectedRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-
-int collectedClose(SDL_RWops*) { return 0; }
-
-// FRAME as PNG bytes, or nullopt with *ERROR set.
-std::optional<std::string> encodePng(SDL_Surface* frame, std::string* error) {
-    Collected out;
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream) {
-        if (error) *error = sdlError("SDL_AllocRW");
-        return std::nullopt;
-    }
-    stream->size = collectedSize;
-    stream->seek = collectedSeek;
-    stream->read = collectedRead;
-    stream->write = collect;
-    stream->close = collectedClose;
-    stream->hidden.unknown.data1 = &out;
-    const bool ok = IMG_SavePNG_RW(frame, stream, 0) == 0;
-    SDL_FreeRW(stream);
-    if (!ok) {
-        if (error) *error = std::string("cannot encode the frame as PNG: ") + IMG_GetError();
-        return std::nullopt;
-    }
-    return std::move(out.bytes);
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace
@@ -94,14 +33,36 @@ std::optional<std::string> encodePng(SDL_Surface* frame, std::string* error) {
 SdlRenderer::SdlRenderer(SDL_Renderer* windowRenderer) : SdlRenderer(windowRenderer, nullptr) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : device_(std::make_shared<Device>(renderer, surface)), renderer_(renderer), surface_(surface) {
+    : device_(std::make_shared<SdlDevice>(renderer, surface, isSoftware(renderer))),
+      renderer_(renderer),
+      surface_(surface),
+      decodeThreads_(std::max(1u, std::thread::hardware_concurrency())),
+      pool_(std::make_unique<WorkerPool>(decodeThreads_)) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     placeArea();
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        software_ = std::make_unique<SoftwareDrawer>(renderer_);
+    if (device_->software) software_ = std::make_unique<SoftwareDrawer>(renderer_);
+    if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
+}
+
+// Mesa's software GL (llvmpipe, softpipe) spends more on a frame than SDL's own software renderer, and
+// its back buffer does not keep unchanged pixels; where the GPU renderer is one of those, the window
+// draws with SDL's.
+SDL_Renderer* SdlRenderer::createWindowRenderer(SDL_Window* window) {
+    if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+        const bool emulated = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                                       std::strstr(name, "Software Rasterizer"));
+        if (!emulated) return gpu;
+        SDL_DestroyRenderer(gpu);
+    }
+    // Else SDL would show the software renderer's pixels through a GL texture too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {
@@ -125,44 +86,194 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (!surface_) SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
 }
 
+// What a window showed is gone once it is exposed or resized: the next frame is drawn whatever it is.
+int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event != SDL_WINDOWEVENT_MOVED)
+        static_cast<SdlRenderer*>(self)->shownValid_ = false;
+    return 0;
+}
+
 std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path, std::string* error) {
-    SDL_Surface* image = IMG_Load(path.c_str());
-    if (!image) {
-        if (error) *error = "not a readable PNG or JPEG picture: " + path + " (" + IMG_GetError() + ")";
+    auto bytes = readFile(path);
+    int w = 0, h = 0;
+    if (!bytes || !readImageSize(*bytes, &w, &h)) {
+        if (error) *error = "not a readable PNG or JPEG picture: " + path;
         return nullptr;
     }
-    // One pixel layout for every picture, the target's own: SDL's software blitters are fastest on it.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, kPixelFormat, 0);
-    SDL_FreeSurface(image);
-    if (!argb) {
-        if (error) *error = sdlError("cannot convert " + path);
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
-    int w = argb->w, h = argb->h;
-    SDL_FreeSurface(argb);
-    if (!texture) {
-        if (error) *error = sdlError("cannot make a texture of " + path);
-        return nullptr;
-    }
-    // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(device_, texture, w, h);
+    return std::make_shared<SdlTexture>(device_, w, h, path, std::move(*bytes));
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
-    std::vector<uint8_t> argb(size_t(width) * size_t(height) * 4);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, kPixelFormat, argb.data(),
-                          width * 4) != 0)
-        return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(device_, texture, width, height);
+    auto texture = std::make_shared<SdlTexture>(device_, width, height, rgba);
+    if (!texture->sdl()) return nullptr;
+    return texture;
+}
+
+// Textures are made on this thread (SDL's renderer is not thread-safe), then decoded together, the
+// largest first so that the longest decodes start soonest.
+void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
+    std::stable_sort(textures.begin(), textures.end(), [](const SdlTexture* a, const SdlTexture* b) {
+        return long(a->width()) * a->height() > long(b->width()) * b->height();
+    });
+    std::vector<char> began(textures.size());
+    for (size_t i = 0; i < textures.size(); ++i) began[i] = textures[i]->beginDecode();
+    pool_->run(textures.size(), decodeThreads_, [&](size_t i) {
+        if (began[i]) textures[i]->decode();
+    });
+    for (SdlTexture* texture : textures) {
+        std::string error;
+        if (!texture->finishDecode(&error)) reportPictureError(error);
+    }
+}
+
+SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
+    auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
+    if (!own) return nullptr;
+    if (own->pending()) decodeAll({own});
+    return own->sdl();
+}
+
+void SdlRenderer::drawFrame(const Frame& frame) {
+    std::vector<SdlTexture*> pending;
+    for (const Frame::Call& call : frame.calls) {
+        auto* own = call.texture ? dynamic_cast<SdlTexture*>(const_cast<Texture*>(call.texture)) : nullptr;
+        if (own && own->pending() && std::find(pending.begin(), pending.end(), own) == pending.end())
+            pending.push_back(own);
+    }
+    if (!pending.empty()) decodeAll(pending);
+    const bool window = !surface_;
+    if (window && !frameRequested_ && shownValid_ && frame == shown_) {
+        ++skipped_;
+        return;
+    }
+    if (window && software_ && !frameRequested_ && shownValid_ && drawDamage(frame)) {
+        shown_ = frame;
+        return;
+    }
+    if (software_)
+        Renderer::drawFrame(frame);
+    else
+        drawBatched(frame);
+    if (window) {
+        shown_ = frame;
+        shownValid_ = true;
+    }
+}
+
+namespace {
+
+// The pixels a call covers: its vertices' bounds, a pixel wider all round for edges that blend.
+SDL_Rect boundsOf(const Frame& frame, const Frame::Call& call, float sx, float sy, float designHeight) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = call.first; i < call.first + call.count; ++i) {
+        const Vec2 p = frame.vertices[size_t(i)].pos;
+        x0 = std::min(x0, p.x * sx), x1 = std::max(x1, p.x * sx);
+        y0 = std::min(y0, (designHeight - p.y) * sy), y1 = std::max(y1, (designHeight - p.y) * sy);
+    }
+    const int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+    return {left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top};
+}
+
+bool sameCall(const Frame& a, const Frame::Call& ca, const Frame& b, const Frame::Call& cb) {
+    if (ca.serial != cb.serial || ca.count != cb.count) return false;
+    return std::equal(a.vertices.begin() + ca.first, a.vertices.begin() + ca.first + ca.count,
+                      b.vertices.begin() + cb.first, [](const Vertex& p, const Vertex& q) {
+                          return p.pos.x == q.pos.x && p.pos.y == q.pos.y && p.u == q.u && p.v == q.v &&
+                                 p.color.r == q.color.r && p.color.g == q.color.g && p.color.b == q.color.b &&
+                                 p.color.a == q.color.a;
+                      });
+}
+
+// Adds R to RECTS, merged with any it overlaps.
+void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+    for (size_t i = 0; i < rects.size();) {
+        if (SDL_HasIntersection(&rects[i], &r)) {
+            SDL_UnionRect(&rects[i], &r, &r);
+            rects.erase(rects.begin() + long(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+}
+
+}  // namespace
+
+// Where the calls that differ from the frame on screen lie: those that changed, came or went, in
+// their old places and their new ones. Between the common start and the common end of the two lists
+// every call counts.
+std::vector<SDL_Rect> SdlRenderer::damageAgainstShown(const Frame& frame) const {
+    // In the design area's own pixels, as the viewport set by the last whole frame places them.
+    const float sx = float(area_.w) / kDesignSize.width, sy = float(area_.h) / kDesignSize.height;
+    const float h = kDesignSize.height;
+    const auto &now = frame.calls, &was = shown_.calls;
+    size_t head = 0;
+    while (head < now.size() && head < was.size() && sameCall(frame, now[head], shown_, was[head])) ++head;
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < was.size() - head &&
+           sameCall(frame, now[now.size() - 1 - tail], shown_, was[was.size() - 1 - tail]))
+        ++tail;
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect screen{0, 0, area_.w, area_.h};
+    auto add = [&](const Frame& f, const Frame::Call& call) {
+        SDL_Rect r = boundsOf(f, call, sx, sy, h), inside;
+        if (SDL_IntersectRect(&r, &screen, &inside)) addDamage(rects, inside);
+    };
+    for (size_t i = head; i < now.size() - tail; ++i) add(frame, now[i]);
+    for (size_t i = head; i < was.size() - tail; ++i) add(shown_, was[i]);
+    return rects;
+}
+
+// On SDL's software renderer the window's pixels stay as drawn, so only what changed is drawn again
+// (every call that reaches a changed rectangle, clipped to it) and only that is sent to the screen.
+// False when so much changed that the whole frame is cheaper.
+bool SdlRenderer::drawDamage(const Frame& frame) {
+    std::vector<SDL_Rect> rects = damageAgainstShown(frame);
+    long area = 0;
+    for (const SDL_Rect& r : rects) area += long(r.w) * r.h;
+    if (area * 3 > long(area_.w) * area_.h * 2) return false;
+    ++framesDrawn_;
+    const float sx = float(area_.w) / kDesignSize.width, sy = float(area_.h) / kDesignSize.height;
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const Frame::Call& call : frame.calls) {
+            SDL_Rect bounds = boundsOf(frame, call, sx, sy, kDesignSize.height);
+            if (SDL_HasIntersection(&bounds, &r))
+                drawTriangles(call.texture, frame.vertices.data() + call.first, call.count);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    // The window's rectangles: the design area may sit between letterbox bars.
+    for (SDL_Rect& r : rects) {
+        r.x += area_.x;
+        r.y += area_.y;
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), int(rects.size()));
+    return true;
+}
+
+// A GPU renderer pays for every draw call, so runs of calls with one texture go as one.
+void SdlRenderer::drawBatched(const Frame& frame) {
+    beginFrame(frame.clear);
+    const auto& calls = frame.calls;
+    for (size_t i = 0; i < calls.size();) {
+        size_t j = i + 1;
+        int count = calls[i].count;
+        while (j < calls.size() && calls[j].serial == calls[i].serial) count += calls[j++].count;
+        drawTriangles(calls[i].texture, frame.vertices.data() + calls[i].first, count);
+        i = j;
+    }
+    endFrame();
 }
 
 void SdlRenderer::setLetterbox(Color bars) {
@@ -186,9 +297,14 @@ void SdlRenderer::placeArea() {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+    ++framesDrawn_;
     // A window may have been resized since the last frame.
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     placeArea();
+    if (software_) {
+        const bool stretched = float(area_.w) != kDesignSize.width || float(area_.h) != kDesignSize.height;
+        software_->setScaleMode(stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
     if (letterbox_) {
         // Clearing ignores the viewport: the bars first, then the design area on top.
         SDL_RenderSetViewport(renderer_, nullptr);
@@ -206,19 +322,18 @@ void SdlRenderer::beginFrame(Color clear) {
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int count) {
     if (count < 3) return;
-    SDL_Texture* sdlTexture = nullptr;
+    SdlTexture* own = nullptr;
     if (texture) {
-        auto* own = dynamic_cast<const SdlTexture*>(texture);
-        if (!own) return;
-        sdlTexture = own->sdl();
+        own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(texture));
+        if (!own || !sdlTexture(*own)) return;
     }
     count -= count % 3;
     toPixels(vertices, count);
     if (!software_) {
-        SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), count, nullptr, 0);
+        SDL_RenderGeometry(renderer_, own ? own->sdl() : nullptr, scratch_.data(), count, nullptr, 0);
         return;
     }
-    software_->draw(sdlTexture, scratch_.data(), size_t(count), area_.w, area_.h);
+    software_->draw(own, scratch_.data(), size_t(count), area_.w, area_.h, framesDrawn_);
 }
 
 // Exact fit onto the design area (the whole output unless letterboxed), y flipped to run downwards.
@@ -264,8 +379,12 @@ bool SdlRenderer::savePng(const std::string& path, std::string* error) {
         if (error) *error = "no frame kept; call requestFrame() before the frame to save";
         return false;
     }
-    auto png = encodePng(frame, error);
-    if (!png) return false;
+    std::string why;
+    auto png = encodePng(frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch, &why);
+    if (!png) {
+        if (error) *error = why;
+        return false;
+    }
     // A full disk must not leave a cut picture that reads as a success.
     std::string failure = replaceFile(path, *png);
     if (failure.empty()) return true;

@@ -8,17 +8,28 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Window;
+struct SDL_Texture;
+union SDL_Event;
 struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace eng {
 
+class SdlTexture;
 class SoftwareDrawer;
+class WorkerPool;
+struct SdlDevice;
 
 class SdlRenderer : public Renderer {
 public:
-    // Draws through a window's renderer and takes ownership of it; every frame is drawn and presented.
+    // Draws through a window's renderer and takes ownership of it. Frames equal to the one shown are
+    // skipped; on SDL's software renderer only what changed is drawn and sent to the screen.
     explicit SdlRenderer(SDL_Renderer* windowRenderer);
+    // The renderer for WINDOW: the GPU's, or SDL's software one where there is no GPU or it is emulated
+    // in software. Null if neither can be made.
+    static SDL_Renderer* createWindowRenderer(SDL_Window* window);
     // SDL's software renderer onto an offscreen WIDTH x HEIGHT pixel surface; needs no display. Frames
     // are drawn only after requestFrame(). Null with *error if SDL cannot make the surface.
     static std::unique_ptr<SdlRenderer> offscreen(int width, int height, std::string* error);
@@ -26,11 +37,15 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Reads the file and its header: the texture has its size at once, its pixels when first drawn.
     std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override;
     std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
     void beginFrame(Color clear) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count) override;
     void endFrame() override;
+    // Decodes every picture the frame needs that is not decoded yet, on the decoding threads, then draws
+    // it. A window skips a frame equal to the one it shows, unless the frame was asked for.
+    void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     bool savePng(const std::string& path, std::string* error) override;
     bool wantsFrame() const override;
@@ -46,6 +61,11 @@ public:
     Area drawnArea() const { return area_; }
     // The largest area of DESIGN's shape that fits a WIDTH x HEIGHT output, centred.
     static Area fit(int width, int height, Size design);
+    // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default and
+    // most: one a core.
+    void setDecodeThreads(unsigned threads) { decodeThreads_ = threads; }
+    // The frames a window skipped because nothing changed (for benchmarks and tests).
+    long skippedFrames() const { return skipped_; }
 
     // Output size in pixels.
     int outputWidth() const { return outputW_; }
@@ -54,16 +74,21 @@ public:
     // The offscreen surface (null for a window): the last finished frame once endFrame() returned.
     SDL_Surface* surface() const { return surface_; }
 
-    // Shared with the textures so that none outlives the SDL renderer that made it.
-    struct Device;
+    // The SDL texture of a texture this renderer made, decoding it first if need be; null if unreadable.
+    SDL_Texture* sdlTexture(const Texture& texture);
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void keepWindowFrame();
+    void drawBatched(const Frame& frame);
+    bool drawDamage(const Frame& frame);
+    std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
     void toPixels(const Vertex* vertices, int count);
     void placeArea();
+    void decodeAll(std::vector<SdlTexture*> textures);
+    static int watchWindow(void* self, SDL_Event* event);
 
-    std::shared_ptr<Device> device_;            // owns the SDL renderer and the offscreen surface
+    std::shared_ptr<SdlDevice> device_;  // owns the SDL renderer and the offscreen surface
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;                      // offscreen target, null for a window
     SDL_Surface* lastFrame_ = nullptr;          // window: a copy of the last frame that was asked for
@@ -74,6 +99,12 @@ private:
     bool letterbox_ = false;
     Color bars_;
     bool frameRequested_ = false;
+    unsigned decodeThreads_;
+    std::unique_ptr<WorkerPool> pool_;  // started with the renderer, before any library loads elsewhere
+    uint64_t framesDrawn_ = 0;
+    Frame shown_;               // window: the frame on screen
+    bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized
+    long skipped_ = 0;
 };
 
 }  // namespace eng

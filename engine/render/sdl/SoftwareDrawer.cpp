@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/render/sdl/SdlTexture.h"
+
 namespace eng {
 
 namespace {
@@ -75,6 +77,72 @@ std::optional<Rect> plainRect(const SDL_Vertex* six) {
     return rect;
 }
 
+// Two triangles tiling a rectangle at any angle, of one colour, whose texture coordinates run along
+// its sides and stay inside the texture: a rotated copy draws it.
+template <class Turned>
+std::optional<Turned> turnedRect(const SDL_Vertex* six) {
+    SDL_Vertex corners[4];
+    int count = 0;
+    int index[6];
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& v = six[k];
+        if (!sameColor(v.color, six[0].color) || !inRange(v.tex_coord)) return std::nullopt;
+        int found = 0;
+        while (found < count && !samePoint(corners[found].position, v.position)) ++found;
+        if (found == count) {
+            if (count == 4) return std::nullopt;
+            corners[count++] = v;
+        } else if (!samePoint(corners[found].tex_coord, v.tex_coord)) {
+            return std::nullopt;
+        }
+        index[k] = found;
+    }
+    if (count != 4) return std::nullopt;
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (const SDL_Vertex& c : corners) {
+        u0 = std::min(u0, c.tex_coord.x), u1 = std::max(u1, c.tex_coord.x);
+        v0 = std::min(v0, c.tex_coord.y), v1 = std::max(v1, c.tex_coord.y);
+    }
+    if (!(u0 < u1 && v0 < v1)) return std::nullopt;
+    // The corners by the texel they show: top-left, top-right, bottom-left, bottom-right.
+    int role[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& uv = corners[i].tex_coord;
+        if ((uv.x != u0 && uv.x != u1) || (uv.y != v0 && uv.y != v1)) return std::nullopt;
+        int r = (uv.x == u1 ? 1 : 0) + (uv.y == v1 ? 2 : 0);
+        if (role[r] >= 0) return std::nullopt;
+        role[r] = i;
+    }
+    // Each triangle holds one diagonal, the same one.
+    auto holds = [&](int first, int a, int b) {
+        int n = 0;
+        for (int k = first; k < first + 3; ++k) n += index[k] == a || index[k] == b;
+        return n == 2;
+    };
+    bool diagonal = (holds(0, role[0], role[3]) && holds(3, role[0], role[3])) ||
+                    (holds(0, role[1], role[2]) && holds(3, role[1], role[2]));
+    if (!diagonal) return std::nullopt;
+    const SDL_FPoint t = corners[role[0]].position, u = corners[role[1]].position, v = corners[role[2]].position,
+                     w = corners[role[3]].position;
+    const float ax = u.x - t.x, ay = u.y - t.y, bx = v.x - t.x, by = v.y - t.y;
+    const float across = std::hypot(ax, ay), down = std::hypot(bx, by);
+    if (across < 1 || down < 1) return std::nullopt;
+    if (std::fabs(t.x + ax + bx - w.x) > 0.01f || std::fabs(t.y + ay + by - w.y) > 0.01f) return std::nullopt;
+    if (std::fabs(ax * bx + ay * by) > 1e-3f * across * down) return std::nullopt;
+    // Mirrored (the sides turn the other way round): the copy flips horizontally and its x axis runs
+    // from the top-right texel.
+    const bool mirrored = ax * by - ay * bx < 0;
+    Turned turned;
+    turned.degrees = std::atan2(mirrored ? -ay : ay, mirrored ? -ax : ax) * 180.0 / M_PI;
+    turned.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    const float cx = t.x + (ax + bx) / 2, cy = t.y + (ay + by) / 2;
+    turned.target = {cx - across / 2, cy - down / 2, across, down};
+    turned.uv0 = {u0, v0};
+    turned.uv1 = {u1, v1};
+    turned.color = six[0].color;
+    return turned;
+}
+
 float area(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     return std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
                      (b.position.y - a.position.y) * (c.position.x - a.position.x)) /
@@ -102,50 +170,140 @@ SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
 
 }  // namespace
 
-void SoftwareDrawer::draw(SDL_Texture* texture, const SDL_Vertex* v, size_t count, int width, int height) {
+void SoftwareDrawer::draw(SdlTexture* texture, const SDL_Vertex* v, size_t count, int width, int height,
+                          uint64_t frame) {
     width_ = float(width);
     height_ = float(height);
     textureW_ = textureH_ = 0;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureW_, &textureH_);
+    SDL_Texture* sdl = texture ? texture->sdl() : nullptr;
+    if (sdl) SDL_QueryTexture(sdl, nullptr, nullptr, &textureW_, &textureH_);
     triangles_.clear();
     for (size_t i = 0; i + 3 <= count;) {
         if (i + 6 <= count) {
             if (auto rect = plainRect<Rect>(v + i)) {
                 // Keeps the drawing order: triangles gathered so far go first.
-                flushTriangles(texture);
-                drawRect(texture, *rect);
+                flushTriangles(sdl);
+                drawRect(texture, *rect, frame);
                 i += 6;
                 continue;
+            }
+            if (sdl) {
+                if (auto turned = turnedRect<Turned>(v + i)) {
+                    flushTriangles(sdl);
+                    drawTurned(texture, *turned, frame);
+                    i += 6;
+                    continue;
+                }
             }
         }
         appendTriangle(v + i);
         i += 3;
     }
-    flushTriangles(texture);
+    flushTriangles(sdl);
 }
 
-void SoftwareDrawer::drawRect(SDL_Texture* texture, const Rect& rect) {
+namespace {
+
+// Whole texels: copies take an integer source rectangle, at least one texel wide and high.
+SDL_Rect sourceRect(SDL_FPoint uv0, SDL_FPoint uv1, int w, int h) {
+    auto span = [](float a, float b, int size, int* from, int* length) {
+        *from = std::min(int(std::lround(std::min(a, b) * float(size))), size - 1);
+        *length = std::max(int(std::lround(std::max(a, b) * float(size))) - *from, 1);
+    };
+    SDL_Rect source;
+    span(uv0.x, uv1.x, w, &source.x, &source.w);
+    span(uv0.y, uv1.y, h, &source.y, &source.h);
+    return source;
+}
+
+bool white(const SDL_Color& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+// What to copy for colour C: the picture itself, its faded copy, or the picture with C set as its
+// modulation (*MODULATED then says to reset it after the copy).
+SDL_Texture* paintFor(SdlTexture& texture, const SDL_Color& c, uint64_t frame, bool* modulated) {
+    *modulated = false;
+    if (white(c)) return texture.sdl();
+    if (SDL_Texture* faded = texture.fadedFor(c, frame)) return faded;
+    *modulated = true;
+    SDL_SetTextureColorMod(texture.sdl(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture.sdl(), c.a);
+    return texture.sdl();
+}
+
+// Triangles take their colour from the vertices alone.
+void unmodulate(SDL_Texture* texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool wholePixel(float f) { return f == std::floor(f) && f >= 0; }
+
+// A width of 95.99998 pixels, left by the corners' float arithmetic, would be cut to 95 and the picture
+// squeezed by a scaled blit: a size that close to the picture's is the picture's.
+void snapToPicture(SDL_FRect* target, const SDL_Rect& source) {
+    constexpr float kSnap = 1e-3f;
+    if (std::fabs(target->w - float(source.w)) < kSnap) target->w = float(source.w);
+    if (std::fabs(target->h - float(source.h)) < kSnap) target->h = float(source.h);
+}
+
+}  // namespace
+
+void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t frame) {
     const SDL_Color& c = rect.color;
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &rect.target);
         return;
     }
-    // Whole texels: the copy takes an integer source rectangle, at least one texel wide and high.
-    auto span = [](float a, float b, int size, int* from, int* length) {
-        *from = std::min(int(std::lround(std::min(a, b) * float(size))), size - 1);
-        *length = std::max(int(std::lround(std::max(a, b) * float(size))) - *from, 1);
-    };
-    SDL_Rect source;
-    span(rect.uv0.x, rect.uv1.x, textureW_, &source.x, &source.w);
-    span(rect.uv0.y, rect.uv1.y, textureH_, &source.y, &source.h);
+    SDL_Rect source = sourceRect(rect.uv0, rect.uv1, textureW_, textureH_);
     int flip = (rect.uv0.x > rect.uv1.x ? SDL_FLIP_HORIZONTAL : 0) | (rect.uv0.y > rect.uv1.y ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, &source, &rect.target, 0, nullptr, SDL_RendererFlip(flip));
-    // Triangles take their colour from the vertices alone.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_FRect target = rect.target;
+    snapToPicture(&target, source);
+    bool modulated = false;
+    SDL_Texture* paint = paintFor(*texture, c, frame, &modulated);
+    SDL_SetTextureScaleMode(paint, scaleMode_);
+    const SDL_Rect& hole = texture->clearInterior();
+    // Left out only where the copy is texel for pixel on whole pixels, so that the pieces meet exactly.
+    const bool skipsHole = hole.w > 0 && target.w == float(source.w) && target.h == float(source.h) &&
+                           wholePixel(target.x) && wholePixel(target.y);
+    if (skipsHole)
+        copyAround(paint, hole, source, target, flip);
+    else
+        SDL_RenderCopyExF(renderer_, paint, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+    if (modulated) unmodulate(paint);
+}
+
+// SOURCE less HOLE, in up to four bands (above, below, left and right of it), each copied where it
+// lies in TARGET.
+void SoftwareDrawer::copyAround(SDL_Texture* texture, const SDL_Rect& hole, const SDL_Rect& source,
+                                const SDL_FRect& target, int flip) {
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&hole, &source, &inside)) {
+        SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    const int sx0 = source.x, sx1 = source.x + source.w, sy0 = source.y, sy1 = source.y + source.h;
+    const int hx0 = inside.x, hx1 = inside.x + inside.w, hy0 = inside.y, hy1 = inside.y + inside.h;
+    const SDL_Rect bands[4] = {{sx0, sy0, source.w, hy0 - sy0}, {sx0, hy1, source.w, sy1 - hy1},
+                               {sx0, hy0, hx0 - sx0, inside.h}, {hx1, hy0, sx1 - hx1, inside.h}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w <= 0 || band.h <= 0) continue;
+        float x = (flip & SDL_FLIP_HORIZONTAL) ? float(sx1 - (band.x + band.w)) : float(band.x - sx0);
+        float y = (flip & SDL_FLIP_VERTICAL) ? float(sy1 - (band.y + band.h)) : float(band.y - sy0);
+        SDL_FRect to{target.x + x, target.y + y, float(band.w), float(band.h)};
+        SDL_RenderCopyExF(renderer_, texture, &band, &to, 0, nullptr, SDL_RendererFlip(flip));
+    }
+}
+
+void SoftwareDrawer::drawTurned(SdlTexture* texture, const Turned& turned, uint64_t frame) {
+    SDL_Rect source = sourceRect(turned.uv0, turned.uv1, textureW_, textureH_);
+    SDL_FRect target = turned.target;
+    snapToPicture(&target, source);
+    bool modulated = false;
+    SDL_Texture* paint = paintFor(*texture, turned.color, frame, &modulated);
+    SDL_SetTextureScaleMode(paint, scaleMode_);
+    SDL_RenderCopyExF(renderer_, paint, &source, &target, turned.degrees, nullptr, turned.flip);
+    if (modulated) unmodulate(paint);
 }
 
 void SoftwareDrawer::appendTriangle(const SDL_Vertex* three) {

@@ -1,11 +1,11 @@
 #include "engine/web/sdl/HtmlText.h"
 
-#include <libxml/HTMLparser.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+
+#include "engine/web/sdl/TextLibraries.h"
 
 namespace eng {
 
@@ -95,19 +95,18 @@ private:
     bool pendingSpace_ = false;
 };
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 }  // namespace
 
 std::vector<TextBlock> htmlToBlocks(const std::string& html) {
-    if (html.empty()) return {};
-    xmlInitParser();
+    const XmlLibrary* xml = html.empty() ? nullptr : loadXml(nullptr);
+    if (!xml) return {};
+    xml->xmlInitParser();
     const int size = int(std::min<size_t>(html.size(), INT_MAX));
-    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
+    auto freeDoc = [xml](xmlDoc* doc) { xml->xmlFreeDoc(doc); };
+    std::unique_ptr<xmlDoc, decltype(freeDoc)> doc(xml->htmlReadMemory(
         html.data(), size, nullptr, nullptr,
-        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
+        freeDoc);
     if (!doc) return {};
     Collector collector;
     for (xmlNode* n = doc->children; n; n = n->next)

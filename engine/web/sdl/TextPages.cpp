@@ -1,23 +1,28 @@
 #include "engine/web/sdl/TextPages.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
+#include "engine/web/sdl/TextLibraries.h"
 
 namespace eng {
+
+namespace {
+// Loaded by TextPages::create before any font exists.
+const TtfLibrary& ttf() { return *loadTtf(nullptr); }
+}  // namespace
 
 struct TextPages::Fonts {
     TTF_Font* body = nullptr;
     TTF_Font* heading = nullptr;
     ~Fonts() {
-        if (body) TTF_CloseFont(body);
-        if (heading) TTF_CloseFont(heading);
-        TTF_Quit();
+        if (body) ttf().TTF_CloseFont(body);
+        if (heading) ttf().TTF_CloseFont(heading);
+        ttf().TTF_Quit();
     }
 };
 
@@ -49,7 +54,7 @@ struct Line {
 
 int widthOf(TTF_Font* font, const std::string& text) {
     int w = 0, h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    ttf().TTF_SizeUTF8(font, text.c_str(), &w, &h);
     return w;
 }
 
@@ -76,7 +81,7 @@ std::vector<std::string> wrap(TTF_Font* font, const std::string& text, int maxWi
 
 // Copies the rows of LINE's rendering that fall into the chunk starting at page row CHUNK_TOP.
 void blitLine(const Line& line, int chunkTop, int width, int rows, std::vector<uint8_t>& rgba) {
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(line.font, line.text.c_str(), kInk);
+    SDL_Surface* rendered = ttf().TTF_RenderUTF8_Blended(line.font, line.text.c_str(), kInk);
     if (!rendered) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
@@ -151,7 +156,7 @@ private:
             const std::string text = block.kind == TextBlock::Kind::Item ? "\u2022 " + block.text : block.text;
             for (std::string& line : wrap(font, text, pixels - 2 * kMarginX)) {
                 lines_.push_back({std::move(line), font, y});
-                y += TTF_FontLineSkip(font);
+                y += ttf().TTF_FontLineSkip(font);
             }
             y += kBlockGap;
         }
@@ -171,7 +176,7 @@ private:
             rgba[i + 2] = kInk.b;
         }
         for (const Line& line : lines_) {
-            const int lineRows = TTF_FontLineSkip(line.font);
+            const int lineRows = ttf().TTF_FontLineSkip(line.font);
             if (line.top + lineRows > top && line.top < top + rows) blitLine(line, top, laidOutWidth_, rows, rgba);
         }
         chunks_[index] = renderer.createTexture(laidOutWidth_, rows, rgba.data());
@@ -204,15 +209,20 @@ std::vector<TextBlock> pageBlocks(const HttpResponse& response) {
 }
 
 std::unique_ptr<TextPages> TextPages::create(std::string* error) {
-    if (TTF_Init() != 0) {
-        if (error) *error = std::string("no font renderer: ") + TTF_GetError();
+    std::string why;
+    if (!loadTtf(&why)) {
+        if (error) *error = "no font renderer: " + why;
+        return nullptr;
+    }
+    if (ttf().TTF_Init() != 0) {
+        if (error) *error = std::string("no font renderer: ") + SDL_GetError();
         return nullptr;
     }
     auto fonts = std::make_shared<Fonts>();
-    fonts->body = TTF_OpenFont(kBodyFont, kBodySize);
-    fonts->heading = TTF_OpenFont(kHeadingFont, kHeadingSize);
+    fonts->body = ttf().TTF_OpenFont(kBodyFont, kBodySize);
+    fonts->heading = ttf().TTF_OpenFont(kHeadingFont, kHeadingSize);
     if (!fonts->body || !fonts->heading) {
-        if (error) *error = std::string("cannot open the page fonts: ") + TTF_GetError();
+        if (error) *error = std::string("cannot open the page fonts: ") + SDL_GetError();
         return nullptr;
     }
     return std::unique_ptr<TextPages>(new TextPages(std::move(fonts)));

@@ -1,12 +1,14 @@
 #include "engine/window/sdl/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <cstring>
 
 #include "engine/audio/sdl/MixerAudio.h"
+#include "engine/base/Files.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/sdl/Pictures.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/web/sdl/TextPages.h"
 
@@ -37,10 +39,14 @@ public:
 
 void setIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+    auto bytes = readFile(path);
+    int w = 0, h = 0;
+    if (!bytes || !readImageSize(*bytes, &w, &h)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
+    if (icon && decodePicture(*bytes, w, h, static_cast<uint8_t*>(icon->pixels), icon->pitch, &error))
         SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
+    SDL_FreeSurface(icon);
 }
 
 class SdlWindow : public Window {
@@ -286,8 +292,7 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
     }
     SDL_SetWindowMinimumSize(window, 240, 160);
     setIcon(window, look.icon);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = SdlRenderer::createWindowRenderer(window);
     if (!renderer) {
         auto out = fail("cannot draw into the window");
         SDL_DestroyWindow(window);

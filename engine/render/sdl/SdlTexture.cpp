@@ -1,0 +1,179 @@
+#include "engine/render/sdl/SdlTexture.h"
+
+#include <algorithm>
+
+#include "engine/render/sdl/Pictures.h"
+
+namespace eng {
+
+namespace {
+
+// Faded copies a picture keeps at most; a fresh colour replaces the one drawn longest ago.
+constexpr size_t kMaxVariants = 4;
+// Pictures smaller than this, or whose clear block covers less than a quarter of them, are drawn whole.
+constexpr int kMinClearSide = 64;
+
+Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
+
+bool clearRow(const uint8_t* row, int from, int to) {
+    for (int x = from; x < to; ++x)
+        if (row[x * 4 + 3] != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+SdlDevice::~SdlDevice() {
+    SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, std::string path, std::string bytes)
+    : Texture(w, h), device_(std::move(device)), path_(std::move(path)), bytes_(std::move(bytes)) {}
+
+SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const uint8_t* rgba)
+    : Texture(w, h), device_(std::move(device)) {
+    std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, argb.data(), w * 4) != 0) {
+        failed_ = true;
+        return;
+    }
+    const int access = device_->software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    texture_ = SDL_CreateTexture(device_->renderer, kFormat, access, w, h);
+    if (!texture_) {
+        failed_ = true;
+        return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    if (device_->software) findClearInterior(argb.data(), w * 4);
+}
+
+SdlTexture::~SdlTexture() {
+    for (Variant& v : variants_)
+        if (v.faded) SDL_DestroyTexture(v.faded);
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+// On the software renderer the pixels go straight into the texture's own memory; elsewhere they are
+// staged and uploaded at the finish.
+bool SdlTexture::beginDecode() {
+    if (!pending()) return false;
+    if (device_->software) {
+        texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
+        void* pixels = nullptr;
+        if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &targetPitch_) != 0) {
+            error_ = SDL_GetError();
+            return false;
+        }
+        target_ = static_cast<uint8_t*>(pixels);
+    } else {
+        staging_.resize(size_t(width()) * size_t(height()) * 4);
+        target_ = staging_.data();
+        targetPitch_ = width() * 4;
+    }
+    return true;
+}
+
+void SdlTexture::decode() {
+    decoded_ = target_ && decodePicture(bytes_, width(), height(), target_, targetPitch_, &error_);
+    if (decoded_ && device_->software) findClearInterior(target_, targetPitch_);
+}
+
+bool SdlTexture::finishDecode(std::string* error) {
+    if (texture_ && target_) SDL_UnlockTexture(texture_);
+    if (decoded_ && !device_->software) {
+        texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width(), height());
+        if (texture_) SDL_UpdateTexture(texture_, nullptr, staging_.data(), targetPitch_);
+        else error_ = SDL_GetError();
+    }
+    target_ = nullptr;
+    std::vector<uint8_t>().swap(staging_);
+    std::string().swap(bytes_);
+    if (!decoded_ || !texture_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        failed_ = true;
+        if (error) *error = "not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")";
+        return false;
+    }
+    // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// The block around the centre: the centre row's clear run, grown up and down while whole rows of it
+// stay clear.
+void SdlTexture::findClearInterior(const uint8_t* pixels, int pitch) {
+    const int w = width(), h = height();
+    if (w < kMinClearSide || h < kMinClearSide) return;
+    const int cx = w / 2, cy = h / 2;
+    auto row = [&](int y) { return pixels + size_t(y) * size_t(pitch); };
+    if (row(cy)[cx * 4 + 3] != 0) return;
+    int x0 = cx, x1 = cx + 1;
+    while (x0 > 0 && row(cy)[(x0 - 1) * 4 + 3] == 0) --x0;
+    while (x1 < w && row(cy)[x1 * 4 + 3] == 0) ++x1;
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && clearRow(row(y0 - 1), x0, x1)) --y0;
+    while (y1 < h && clearRow(row(y1), x0, x1)) ++y1;
+    if (long(x1 - x0) * long(y1 - y0) * 4 < long(w) * long(h)) return;
+    clear_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Texture* SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
+    const Uint32 key = packed(color);
+    std::erase_if(variants_, [&](const Variant& v) {
+        bool stale = v.color != key && v.lastFrame + 1 < frame;
+        if (stale && v.faded) SDL_DestroyTexture(v.faded);
+        return stale;
+    });
+    auto it = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.color == key; });
+    if (it == variants_.end()) {
+        if (variants_.size() >= kMaxVariants) {
+            auto oldest = std::min_element(variants_.begin(), variants_.end(),
+                                           [](const Variant& a, const Variant& b) { return a.lastFrame < b.lastFrame; });
+            if (oldest->faded) SDL_DestroyTexture(oldest->faded);
+            variants_.erase(oldest);
+        }
+        variants_.push_back({key, frame, nullptr});
+        return nullptr;
+    }
+    if (!it->faded && it->lastFrame + 1 == frame) it->faded = makeFaded(color);
+    it->lastFrame = frame;
+    return it->faded;
+}
+
+// The same arithmetic as SDL's modulating blitter applies per pixel: each channel times its factor,
+// divided by 255.
+SDL_Texture* SdlTexture::makeFaded(SDL_Color color) {
+    if (!texture_ || !device_->software) return nullptr;
+    SDL_Texture* faded = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
+    if (!faded) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &from, &fromPitch) != 0) {
+        SDL_DestroyTexture(faded);
+        return nullptr;
+    }
+    if (SDL_LockTexture(faded, nullptr, &to, &toPitch) != 0) {
+        SDL_UnlockTexture(texture_);
+        SDL_DestroyTexture(faded);
+        return nullptr;
+    }
+    for (int y = 0; y < height(); ++y) {
+        const uint8_t* in = static_cast<const uint8_t*>(from) + size_t(y) * size_t(fromPitch);
+        uint8_t* out = static_cast<uint8_t*>(to) + size_t(y) * size_t(toPitch);
+        for (int x = 0; x < width() * 4; x += 4) {
+            out[x + 0] = uint8_t(in[x + 0] * color.b / 255);
+            out[x + 1] = uint8_t(in[x + 1] * color.g / 255);
+            out[x + 2] = uint8_t(in[x + 2] * color.r / 255);
+            out[x + 3] = uint8_t(in[x + 3] * color.a / 255);
+        }
+    }
+    SDL_UnlockTexture(faded);
+    SDL_UnlockTexture(texture_);
+    SDL_SetTextureBlendMode(faded, SDL_BLENDMODE_BLEND);
+    return faded;
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+// A picture in an SDL renderer. A loaded picture keeps its file's bytes and is decoded when a frame
+// first needs it; on SDL's software renderer it also keeps faded copies for steady opacities and the
+// transparent rectangle inside it that drawing may skip.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+// Owns the SDL renderer (and the offscreen surface); shared with the textures so that none outlives it.
+struct SdlDevice {
+    SDL_Renderer* renderer;
+    SDL_Surface* surface;
+    bool software;
+    SdlDevice(SDL_Renderer* r, SDL_Surface* s, bool sw) : renderer(r), surface(s), software(sw) {}
+    ~SdlDevice();
+    SdlDevice(const SdlDevice&) = delete;
+    SdlDevice& operator=(const SdlDevice&) = delete;
+};
+
+class SdlTexture : public Texture {
+public:
+    static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+    // Pixels decoded later from BYTES, the file PATH's contents.
+    SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, std::string path, std::string bytes);
+    // Straight RGBA8 pixels, rows top to bottom, made into a texture now.
+    SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const uint8_t* rgba);
+    ~SdlTexture() override;
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    // Not yet decoded, nor failed to.
+    bool pending() const { return !texture_ && !failed_; }
+    // Decoding in three parts, so that the middle one can run on a worker thread: begin and finish on
+    // the thread that draws. Each returns false (and finish sets *error) when the picture is unreadable.
+    bool beginDecode();
+    void decode();
+    bool finishDecode(std::string* error);
+
+    // The SDL texture, null until decoded or when the picture is unreadable.
+    SDL_Texture* sdl() const { return texture_; }
+    // Texels inside the picture that are all fully transparent (empty when there is no such block).
+    const SDL_Rect& clearInterior() const { return clear_; }
+    // A copy with COLOR multiplied in, made once COLOR has been drawn in two frames in a row (FRAME
+    // counts the frames drawn); null while the colour is not steady, so the draw modulates.
+    SDL_Texture* fadedFor(SDL_Color color, uint64_t frame);
+
+private:
+    struct Variant {
+        Uint32 color;
+        uint64_t lastFrame;
+        SDL_Texture* faded;
+    };
+    SDL_Texture* makeFaded(SDL_Color color);
+    void findClearInterior(const uint8_t* pixels, int pitch);
+
+    std::shared_ptr<SdlDevice> device_;
+    std::string path_, bytes_;
+    SDL_Texture* texture_ = nullptr;
+    bool failed_ = false;
+    // Between beginDecode and finishDecode: where the pixels go, and how decoding went.
+    uint8_t* target_ = nullptr;
+    int targetPitch_ = 0;
+    std::vector<uint8_t> staging_;
+    bool decoded_ = false;
+    std::string error_;
+    SDL_Rect clear_{0, 0, 0, 0};
+    std::vector<Variant> variants_;
+};
+
+}  // namespace eng

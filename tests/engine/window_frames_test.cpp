@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/system/RecordingPlatform.h"
+#include "engine/window/sdl/Window.h"
+
+namespace {
+
+// A window on SDL's offscreen video driver, without GL: SDL's software renderer, as on a machine whose
+// only GL is Mesa's software one.
+class WindowFramesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
+        std::string error;
+        window = eng::Window::open({"test", "", {0, 0, 0, 255}}, std::make_unique<eng::RecordingPlatform>(), &error);
+        if (!window) GTEST_SKIP() << error;
+        renderer = dynamic_cast<eng::SdlRenderer*>(&window->engine().renderer());
+        ASSERT_TRUE(renderer);
+    }
+    void TearDown() override {
+        window.reset();
+        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_VIDEO_EGL_DRIVER"}) ::unsetenv(name);
+    }
+
+    std::shared_ptr<eng::Texture> picture(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+        return window->engine().renderer().createTexture(w, h, rgba.data());
+    }
+    std::vector<Uint32> shown() {
+        SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer->sdlRenderer()));
+        std::vector<Uint32> out(size_t(s->w) * size_t(s->h));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&out[size_t(y) * size_t(s->w)], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                        size_t(s->w) * 4);
+        return out;
+    }
+
+    std::unique_ptr<eng::Window> window;
+    eng::SdlRenderer* renderer = nullptr;
+};
+
+// Only what changed is drawn again; the window must then show what a whole frame would.
+TEST_F(WindowFramesTest, AFrameDrawnWhereItChangedShowsWhatAWholeFrameWould) {
+    eng::Engine& engine = window->engine();
+    auto scene = eng::Scene::create();
+    auto* back = scene->addChild(eng::Sprite::createWithTexture(picture(960, 640, 200, 180, 160, 255)));
+    back->setAnchor({0, 0});
+    auto* mover = scene->addChild(eng::Sprite::createWithTexture(picture(80, 60, 20, 90, 200, 170)));
+    mover->setPosition(200, 200);
+    auto* turner = scene->addChild(eng::Sprite::createWithTexture(picture(50, 50, 250, 40, 40, 255)));
+    turner->setPosition(700, 400);
+    engine.runWithScene(std::move(scene));
+    engine.tick();
+
+    const long skippedBefore = renderer->skippedFrames();
+    engine.tick();
+    EXPECT_EQ(renderer->skippedFrames(), skippedBefore + 1) << "nothing changed, nothing drawn";
+
+    for (int step = 1; step <= 3; ++step) {
+        mover->setPosition(200.0f + 37.5f * float(step), 200.0f + 11.0f * float(step));
+        turner->setRotation(25.0f * float(step));
+        engine.tick();
+        auto changedOnly = shown();
+        engine.drawNow();  // a frame asked for is drawn whole
+        EXPECT_TRUE(changedOnly == shown()) << "step " << step;
+    }
+}
+
+}  // namespace

@@ -52,6 +52,36 @@ public:
     virtual void setOnTaskError(Error handler) = 0;
 };
 
+// A downloader that keeps its handlers apart from itself, so that a task delivered after the downloader
+// is gone reports to no one, and one delivered after new handlers were installed reports to those.
+class ReportingDownloader : public Downloader {
+public:
+    void setOnFileTaskSuccess(Success handler) final { handlers_->success = std::move(handler); }
+    void setOnTaskError(Error handler) final { handlers_->error = std::move(handler); }
+
+protected:
+    using Report = std::function<void(bool ok, const std::string& url, const std::string& path,
+                                      const std::string& message)>;
+    // What a task with ID calls on the main loop when it is delivered.
+    Report reporter(const std::string& id) const {
+        return [handlers = std::weak_ptr<Handlers>(handlers_), id](bool ok, const std::string& url,
+                                                                   const std::string& path,
+                                                                   const std::string& message) {
+            auto h = handlers.lock();
+            if (!h) return;
+            if (ok && h->success) h->success(url, path, id);
+            if (!ok && h->error) h->error(url, path, id, message);
+        };
+    }
+
+private:
+    struct Handlers {
+        Success success;
+        Error error;
+    };
+    std::shared_ptr<Handlers> handlers_ = std::make_shared<Handlers>();
+};
+
 class Network {
 public:
     virtual ~Network() = default;

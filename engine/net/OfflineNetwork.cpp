@@ -21,7 +21,7 @@ struct OfflineNetwork::Shared {
 
 namespace {
 
-class OfflineDownloader : public Downloader {
+class OfflineDownloader : public ReportingDownloader {
 public:
     explicit OfflineDownloader(std::weak_ptr<OfflineNetwork::Shared> shared) : shared_(std::move(shared)) {}
 
@@ -29,26 +29,18 @@ public:
         auto shared = shared_.lock();
         if (!shared) return;
         shared->host.trace.event("download", {{"url", url}, {"path", path}});
-        shared->failLater([s = std::weak_ptr(shared), handlers = std::weak_ptr(handlers_), url, path, id] {
+        shared->failLater([s = std::weak_ptr(shared), report = reporter(id), url, path] {
             auto network = s.lock();
             if (!network) return;
             network->host.log.debug(kTag, "download " + url + " to " + path + " failed: " + kWhy);
             network->host.trace.event("download_done", {{"url", url}, {"path", path}, {"ok", false}});
             --network->inFlight;
-            auto h = handlers.lock();
-            if (h && h->error) h->error(url, path, id, kWhy);
+            report(false, url, path, kWhy);
         });
     }
-    void setOnFileTaskSuccess(Success handler) override { handlers_->success = std::move(handler); }
-    void setOnTaskError(Error handler) override { handlers_->error = std::move(handler); }
 
 private:
-    struct Handlers {
-        Success success;
-        Error error;
-    };
     std::weak_ptr<OfflineNetwork::Shared> shared_;
-    std::shared_ptr<Handlers> handlers_ = std::make_shared<Handlers>();
 };
 
 }  // namespace

@@ -355,7 +355,7 @@ struct CurlNetwork::Pipeline {
 
 namespace {
 
-class CurlDownloader : public Downloader {
+class CurlDownloader : public ReportingDownloader {
 public:
     explicit CurlDownloader(std::weak_ptr<CurlNetwork::Pipeline> pipeline) : pipeline_(std::move(pipeline)) {}
 
@@ -372,29 +372,17 @@ public:
         t->connectMs = toMilliseconds(pipeline->limits.connectSeconds);
         t->stallSeconds = pipeline->limits.stallSeconds;
         t->totalSeconds = pipeline->limits.totalSeconds;
-        t->deliver = [deliveries, handlers = std::weak_ptr<Handlers>(handlers_), id](Transfer& done) {
+        t->deliver = [deliveries, report = reporter(id)](Transfer& done) {
             if (!done.ok) deliveries->log.debug(kTag, "download " + done.url + " to " + done.path + " failed: " + done.error);
             deliveries->trace.event("download_done", {{"url", done.url}, {"path", done.path}, {"ok", done.ok}});
             --deliveries->inFlight;
-            auto h = handlers.lock();
-            if (!h) return;
-            if (done.ok && h->success) h->success(done.url, done.path, id);
-            if (!done.ok && h->error) h->error(done.url, done.path, id, done.error);
+            report(done.ok, done.url, done.path, done.error);
         };
         pipeline->submit(std::move(t));
     }
 
-    void setOnFileTaskSuccess(Success handler) override { handlers_->success = std::move(handler); }
-    void setOnTaskError(Error handler) override { handlers_->error = std::move(handler); }
-
 private:
-    struct Handlers {
-        Success success;
-        Error error;
-    };
     std::weak_ptr<CurlNetwork::Pipeline> pipeline_;
-    // Read when a task is delivered, so the handlers installed last get every report.
-    std::shared_ptr<Handlers> handlers_ = std::make_shared<Handlers>();
 };
 
 }  // namespace

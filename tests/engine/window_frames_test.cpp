@@ -2,35 +2,25 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/sdl/SdlRenderer.h"
-#include "engine/system/RecordingPlatform.h"
-#include "engine/window/sdl/Window.h"
+#include "tests/support/OffscreenWindowTest.h"
 
 namespace {
 
-// A window on SDL's offscreen video driver, without GL: SDL's software renderer, as on a machine whose
-// only GL is Mesa's software one.
-class WindowFramesTest : public ::testing::Test {
+// SDL's software renderer, showing only what changed.
+class WindowFramesTest : public OffscreenWindowTest {
 protected:
+    WindowFramesTest() : OffscreenWindowTest({0, 0, 0, 255}) {}
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
-        std::string error;
-        window = eng::Window::open({"test", "", {0, 0, 0, 255}}, std::make_unique<eng::RecordingPlatform>(), &error);
-        if (!window) GTEST_SKIP() << error;
+        OffscreenWindowTest::SetUp();
+        if (IsSkipped()) return;
         renderer = dynamic_cast<eng::SdlRenderer*>(&window->engine().renderer());
         ASSERT_TRUE(renderer);
-    }
-    void TearDown() override {
-        window.reset();
-        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_VIDEO_EGL_DRIVER"}) ::unsetenv(name);
     }
 
     std::shared_ptr<eng::Texture> picture(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -47,7 +37,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<eng::Window> window;
     eng::SdlRenderer* renderer = nullptr;
 };
 

@@ -3,33 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlRenderer.h"
-#include "engine/system/RecordingPlatform.h"
-#include "engine/window/sdl/Window.h"
+#include "tests/support/OffscreenWindowTest.h"
 
 namespace {
 
-// The desktop window on SDL's offscreen video driver and dummy audio: real SDL events, no display.
-class WindowTest : public ::testing::Test {
+class WindowTest : public OffscreenWindowTest {
 protected:
+    WindowTest() : OffscreenWindowTest({1, 2, 3, 255}) {}
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // No GL: the system's EGL library leaks when loaded, which sanitizer runs would report.
-        ::setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
-        std::string error;
-        window = eng::Window::open({"test", "", {1, 2, 3, 255}}, std::make_unique<eng::RecordingPlatform>(), &error);
-        if (!window) GTEST_SKIP() << error;
-        window->engine().runWithScene(eng::Scene::create());
-    }
-    void TearDown() override {
-        window.reset();
-        for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_VIDEO_EGL_DRIVER"}) ::unsetenv(name);
+        OffscreenWindowTest::SetUp();
+        if (!IsSkipped()) window->engine().runWithScene(eng::Scene::create());
     }
 
     static void push(const SDL_Event& e) { SDL_PushEvent(const_cast<SDL_Event*>(&e)); }
@@ -56,8 +44,6 @@ protected:
         e.window.event = what;
         push(e);
     }
-
-    std::unique_ptr<eng::Window> window;
 };
 
 struct Seen {

@@ -92,4 +92,29 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
     }
 }
 
+// A frame written out must read back, by libpng, as the very pixels it was made of: every channel,
+// alpha included, with rows longer than the picture (a surface's pitch) left out.
+TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
+    const int w = 37, h = 23, pitch = w * 4 + 12;
+    std::vector<uint8_t> frame(size_t(pitch) * h, 0xAB), want;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w * 4; ++x) {
+            uint8_t v = uint8_t(x * 7 + y * 13 + (x * y) % 5);
+            frame[size_t(y) * pitch + x] = v;
+            want.push_back(v);
+        }
+    std::string error;
+    auto png = eng::encodePng(w, h, frame.data(), pitch, &error);
+    ASSERT_TRUE(png) << error;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size())) << image.message;
+    EXPECT_EQ(image.width, png_uint_32(w));
+    EXPECT_EQ(image.height, png_uint_32(h));
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> got(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, got.data(), 0, nullptr)) << image.message;
+    EXPECT_TRUE(got == want);
+}
+
 }  // namespace

@@ -203,24 +203,62 @@ bool decodePicture(const std::string& bytes, int width, int height, uint8_t* pix
     return false;
 }
 
+namespace {
+
+void putBe32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char(v >> shift & 0xFF));
+}
+
+void putChunk(std::string& out, const char* type, const void* data, size_t length) {
+    putBe32(out, uint32_t(length));
+    const size_t start = out.size();
+    out.append(type, 4);
+    if (length > 0) out.append(static_cast<const char*>(data), length);
+    putBe32(out, libdeflate_crc32(0, out.data() + start, length + 4));
+}
+
+}  // namespace
+
+// Every row filtered by the one above it (what suits flat art and costs one subtraction a byte) and
+// compressed by libdeflate at a quick level: a capture must not hold the frame up for long.
 std::optional<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch, std::string* error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, pitch, nullptr)) {
-        *error = std::string("cannot encode the frame as PNG: ") + image.message;
+    constexpr int kLevel = 4;
+    const size_t stride = size_t(width) * 4;
+    std::vector<uint8_t> filtered((stride + 1) * size_t(height));
+    std::vector<uint8_t> above(stride, 0), row(stride);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = pixels + size_t(y) * size_t(pitch);
+        for (size_t x = 0; x < stride; x += 4) {
+            row[x] = in[x + 2], row[x + 1] = in[x + 1], row[x + 2] = in[x], row[x + 3] = in[x + 3];
+        }
+        uint8_t* out = &filtered[size_t(y) * (stride + 1)];
+        out[0] = 2;
+        for (size_t i = 0; i < stride; ++i) out[1 + i] = uint8_t(row[i] - above[i]);
+        above.swap(row);
+    }
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> deflater(
+        libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
+    std::vector<uint8_t> compressed(deflater ? libdeflate_zlib_compress_bound(deflater.get(), filtered.size()) : 0);
+    const size_t length = deflater ? libdeflate_zlib_compress(deflater.get(), filtered.data(), filtered.size(),
+                                                              compressed.data(), compressed.size())
+                                   : 0;
+    if (length == 0) {
+        *error = "cannot encode the frame as PNG: the compressor failed";
         return std::nullopt;
     }
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, pitch, nullptr)) {
-        *error = std::string("cannot encode the frame as PNG: ") + image.message;
-        return std::nullopt;
+    uint8_t header[13] = {};
+    for (int i = 0; i < 4; ++i) {
+        header[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
+        header[4 + i] = uint8_t(uint32_t(height) >> (24 - 8 * i));
     }
-    bytes.resize(size);
-    return bytes;
+    header[8] = 8;  // bits a channel
+    header[9] = 6;  // red, green, blue, alpha
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png.reserve(8 + 25 + length + 12 + 12);
+    putChunk(png, "IHDR", header, sizeof header);
+    putChunk(png, "IDAT", compressed.data(), length);
+    putChunk(png, "IEND", nullptr, 0);
+    return png;
 }
 
 }  // namespace eng

@@ -306,15 +306,21 @@ void SdlRenderer::beginFrame(Color clear) {
         software_->setScaleMode(stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     if (letterbox_) {
-        // Clearing ignores the viewport: the bars first, then the design area on top.
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
-        SDL_RenderClear(renderer_);
         SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
-        SDL_RenderSetViewport(renderer_, &area);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(renderer_, nullptr);
-        return;
+        const bool bars = area_.w != outputW_ || area_.h != outputH_;
+        SDL_RenderSetViewport(renderer_, nullptr);
+        if (bars) {
+            // Clearing ignores the viewport: the bars first, then the design area over them, unblended
+            // (a blended fill of the whole area costs the software renderer a frame's worth of work).
+            SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
+            SDL_RenderClear(renderer_);
+            SDL_RenderSetViewport(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            return;
+        }
     }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);

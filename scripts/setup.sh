@@ -3,6 +3,7 @@
 #   setup.sh play       building and playing the game
 #   setup.sh [all]      that, and the tests, the benchmarks and the asset tools
 #   setup.sh campaign   all that, and what the full reliability campaign adds (scripts/campaign.sh)
+#   setup.sh bench      all that, and LÖVE 11.4, the engine bench/compare's window rows are held against
 # docs/dependencies.md says why each package is here.
 set -euo pipefail
 
@@ -30,12 +31,14 @@ campaign=(
   # fuzzing with libFuzzer, and the damaged-asset sweep's map of which play reads which asset
   clang libclang-rt-14-dev strace
 )
+bench=(love)
 
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
   all) packages=("${play[@]}" "${develop[@]}") ;;
   campaign) packages=("${play[@]}" "${develop[@]}" "${campaign[@]}") ;;
-  *) echo "usage: setup.sh [play|all|campaign]" >&2; exit 2 ;;
+  bench) packages=("${play[@]}" "${develop[@]}" "${bench[@]}") ;;
+  *) echo "usage: setup.sh [play|all|campaign|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

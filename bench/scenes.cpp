@@ -156,6 +156,12 @@ fs::path prepare(eng::Engine& engine) {
     return folder;
 }
 
+// Removes prepare's folder once the store's writer thread has put down all it was handed.
+void removeDataFolder(eng::Engine& engine, const fs::path& folder) {
+    engine.settings.flush();
+    fs::remove_all(folder);
+}
+
 void launch(GameApplication& app) {
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
@@ -442,7 +448,7 @@ int benchTicks(const std::string& name, const std::string& script, const std::st
     auto [engine, plain] = sideBySide(tick, [&] { plainFrame(renderer, ops); });
     for (SDL_Texture* t : made) SDL_DestroyTexture(t);
     row("tick: " + name, engine, plain);
-    fs::remove_all(folder);
+    removeDataFolder(*h.engine, folder);
     return 0;
 }
 
@@ -454,7 +460,7 @@ int benchWindow(const std::string& name, const std::string& script, const std::s
     launch(app);
     play(engine, app, folder, playTo(script, shot));
     row("window frame: " + name, sideBySide(engineTick(engine, false), {}).first, 0);
-    fs::remove_all(folder);
+    removeDataFolder(engine, folder);
     return 0;
 }
 
@@ -480,16 +486,12 @@ double createOnce(const Screen& screen, unsigned threads, std::vector<std::strin
     fs::path folder = prepare(*h.engine);
     h.tap->real().setDecodeThreads(threads);
     auto start = Clock::now();
-    auto sc = screen.create();
-    double tc = seconds(start);
-    h.engine->runWithScene(std::move(sc));
+    h.engine->runWithScene(screen.create());
     h.engine->renderer().requestFrame();
-    fprintf(stderr, "%s threads %u create %.1f ms\n", screen.name.c_str(), threads, tc*1000);
     h.engine->tick();
     double t = seconds(start);
     *pictures = h.tap->loaded;
-    h.engine.reset();
-    fs::remove_all(folder);
+    removeDataFolder(*h.engine, folder);
     return t;
 }
 
@@ -566,7 +568,7 @@ int writePictures(const std::string& script, const std::string& out) {
     for (const std::string& path : h.tap->loaded)
         if (std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
     for (const std::string& path : seen) file << path << "\n";
-    fs::remove_all(folder);
+    removeDataFolder(*h.engine, folder);
     return file ? 0 : 1;
 }
 
@@ -590,7 +592,7 @@ int benchPlay(const std::string& script, bool inWindow) {
     std::fprintf(stderr, "peak memory %ld KiB\n", usage.ru_maxrss);
     row("play: " + fs::path(script).parent_path().filename().string() + "/" + fs::path(script).filename().string(),
         wall, double(ticksOf(lines)) / 30.0);
-    fs::remove_all(folder);
+    removeDataFolder(engine, folder);
     return 0;
 }
 

@@ -10,7 +10,12 @@ import json
 import os
 import re
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assets"))
+
+from pngread import png_pixels  # noqa: E402
 
 T_TOLERANCE = 0.0005
 DUMP_FIELDS = ["name", "type", "visible", "opacity", "pos", "scale", "rotation", "z", "box", "children"]
@@ -145,39 +150,8 @@ COLOUR_TOLERANCE = 40  # the largest difference of one channel that still counts
 
 def png_rows(content):
     """The rows, top to bottom, of (red, green, blue) of an 8-bit RGB or RGBA non-interlaced PNG."""
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(content):
-        length, kind = struct.unpack(">I4s", content[pos:pos + 8])
-        body = content[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise ValueError("not an 8-bit RGB or RGBA PNG without interlacing")
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, previous = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, channels)])
-        previous = line
-    return rows
+    channels, rows = png_pixels(content)
+    return [[tuple(line[x:x + 3]) for x in range(0, len(line), channels)] for line in rows]
 
 
 def colour(text):

@@ -69,6 +69,11 @@ def smooth(points, closed=True):
     return d + ("Z" if closed else "")
 
 
+def strands(paths, colour, width=3, opacity="0.8"):
+    """Open strokes, one a path: strands of hair, swirls."""
+    return [path(d, fill="none", stroke=colour, width=width, stroke_opacity=opacity) for d in paths]
+
+
 def sparkle(cx, cy, r, fill, line=None):
     """A soft four-pointed sparkle of radius R, outlined in LINE when given."""
     k = r * 0.28

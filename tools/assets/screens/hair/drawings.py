@@ -73,10 +73,6 @@ def _neat_outline():
     return cap + fringe
 
 
-def _strands(points, colour, width=3, opacity="0.8"):
-    return [svg.path(d, fill="none", stroke=colour, width=width, stroke_opacity=opacity) for d in points]
-
-
 def _hair_document(shapes, defs=()):
     return svg.document(*HAIR_CANVAS, shapes, defs)
 
@@ -87,7 +83,7 @@ def _hair_before():
              f"M {cx - 20} {cy - 56} q 10 -26 30 -36", f"M {cx - 80} {cy - 40} q 6 -22 22 -34",
              f"M {cx + 78} {cy - 40} q -4 -24 -20 -36", f"M {cx + 10} {cy - 50} q 16 -10 22 -34"]
     return _hair_document([svg.path(svg.smooth(_mop_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
-                           *_strands(lines, HAIR_LINE),
+                           *svg.strands(lines, HAIR_LINE),
                            svg.ellipse(cx - 30, cy - 80, 26, 10, fill=HAIR_LIGHT, fill_opacity="0.8")])
 
 
@@ -123,7 +119,7 @@ def _hair_after():
               f"M {cx - 80} {cy - 40} C {cx - 50} {cy - 80}, {cx + 30} {cy - 86}, {cx + 80} {cy - 44}",
               f"M {cx - 40} {cy - 48} C {cx} {cy - 70}, {cx + 40} {cy - 66}, {cx + 74} {cy - 28}"]
     return _hair_document([svg.path(svg.smooth(_neat_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
-                           *_strands(combed, HAIR_LIGHT, 4, "0.9"),
+                           *svg.strands(combed, HAIR_LIGHT, 4, "0.9"),
                            svg.ellipse(cx - 26, cy - 84, 34, 9, fill=WHITE, fill_opacity="0.35")])
 
 
@@ -145,7 +141,7 @@ def _hair_color():
     combed = [f"M {cx - 70} {cy - 60} C {cx - 40} {cy - 96}, {cx + 20} {cy - 100}, {cx + 60} {cy - 70}",
               f"M {cx - 80} {cy - 40} C {cx - 50} {cy - 80}, {cx + 30} {cy - 86}, {cx + 80} {cy - 44}"]
     return _hair_document([bands, svg.path(shape, fill="none", stroke="#C97A93", width=4),
-                           *_strands(combed, WHITE, 3, "0.55"),
+                           *svg.strands(combed, WHITE, 3, "0.55"),
                            svg.ellipse(cx - 26, cy - 84, 34, 9, fill=WHITE, fill_opacity="0.4")], [clip])
 
 
@@ -174,7 +170,7 @@ def _hair_style():
                     fill="#F45D92", stroke="#C9416F", width=3),
            svg.circle(bow_x, bow_y, 8, fill="#FF8DB4", stroke="#C9416F", width=3)]
     return _hair_document([bands, svg.path(shape, fill="none", stroke="#C97A93", width=4),
-                           *_strands(swirls, WHITE, 4, "0.6"), *bow], [clip])
+                           *svg.strands(swirls, WHITE, 4, "0.6"), *bow], [clip])
 
 
 def _hair_gel():

@@ -68,10 +68,6 @@ def _neat_outline():
     return cap + fringe
 
 
-def _strands(lines, colour, width=3, opacity="0.8"):
-    return [svg.path(d, fill="none", stroke=colour, width=width, stroke_opacity=opacity) for d in lines]
-
-
 def _canvas(shapes, defs=()):
     return svg.document(*HAIR_CANVAS, shapes, defs)
 
@@ -82,7 +78,7 @@ def _hair():
              f"M {cx - 22} {cy - 72} q 10 -30 34 -42", f"M {cx - 92} {cy - 52} q 6 -28 26 -42",
              f"M {cx + 88} {cy - 50} q -4 -30 -24 -44", f"M {cx + 14} {cy - 64} q 18 -14 26 -42"]
     return _canvas([svg.path(svg.smooth(_mop_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
-                    *_strands(lines, HAIR_LINE),
+                    *svg.strands(lines, HAIR_LINE),
                     svg.ellipse(cx - 34, cy - 104, 30, 11, fill=HAIR_LIGHT, fill_opacity="0.8")])
 
 
@@ -93,7 +89,7 @@ def _fringe():
             f"C {ex - 12} {ey + 30}, {ex + 6} {ey + 14}, {ex + 10} {ey - 6} C {ex + 16} {ey - 22}, {ex + 24} {ey - 34}, "
             f"{ex + 26} {ey - 46} Z")
     return _canvas([svg.path(lock, fill=HAIR, stroke=HAIR_LINE, width=3.5),
-                    *_strands([f"M {ex - 4} {ey - 40} C {ex - 16} {ey - 10}, {ex - 18} {ey + 14}, {ex - 16} {ey + 30}",
+                    *svg.strands([f"M {ex - 4} {ey - 40} C {ex - 16} {ey - 10}, {ex - 18} {ey + 14}, {ex - 16} {ey + 30}",
                                f"M {ex + 12} {ey - 40} C {ex + 4} {ey - 20}, {ex} {ey - 4}, {ex - 4} {ey + 8}"],
                               HAIR_LINE, 2.5)])
 
@@ -103,7 +99,7 @@ def _cowlick():
     return _canvas([svg.path("M 178 100 C 170 76, 176 60, 186 50 C 188 64, 192 70, 198 72 C 196 58, 204 46, 218 44 "
                              "C 214 58, 216 66, 222 70 C 228 62, 238 60, 246 62 C 238 72, 232 86, 226 102 Z",
                              fill=HAIR, stroke=HAIR_LINE, width=3.5),
-                    *_strands(["M 190 92 C 190 80, 194 74, 200 70", "M 212 94 C 214 82, 218 74, 224 70"], HAIR_LINE,
+                    *svg.strands(["M 190 92 C 190 80, 194 74, 200 70", "M 212 94 C 214 82, 218 74, 224 70"], HAIR_LINE,
                               2.5)])
 
 
@@ -118,8 +114,8 @@ def _hair_comb():
             f"{cx + 16} {cy - 124} C {cx + 2} {cy - 128}, {cx - 4} {cy - 114}, {cx + 6} {cy - 100} Z")
     return _canvas([svg.path(curl, fill=HAIR, stroke=HAIR_LINE, width=3.5),
                     svg.path(svg.smooth(_neat_outline()), fill=HAIR, stroke=HAIR_LINE, width=4),
-                    *_strands(combed, HAIR_LIGHT, 4, "0.9"),
-                    *_strands([f"M {cx - 60} {cy - 40} C {cx - 30} {cy - 62}, {cx + 20} {cy - 64}, {cx + 60} {cy - 40}"],
+                    *svg.strands(combed, HAIR_LIGHT, 4, "0.9"),
+                    *svg.strands([f"M {cx - 60} {cy - 40} C {cx - 30} {cy - 62}, {cx + 20} {cy - 64}, {cx + 60} {cy - 40}"],
                               HAIR_LINE, 2.5, "0.6"),
                     svg.path(part, fill="none", stroke=HAIR_LINE, width=3),
                     svg.ellipse(cx - 4, cy - 100, 40, 9, fill=WHITE, fill_opacity="0.45")])
@@ -162,11 +158,11 @@ def _water_drops():
     cx, cy = HEAD_C
     clip = f'<clipPath id="wetHair"><path d="{svg.smooth(_mop_outline())}"/></clipPath>'
     sheen = svg.rect(0, 0, *HAIR_CANVAS, fill="#4F95C8", fill_opacity="0.38", clip_path="url(#wetHair)")
-    gloss = svg.group(_strands([f"M {cx - 78} {cy - 70} C {cx - 60} {cy - 104}, {cx - 26} {cy - 118}, {cx + 6} {cy - 120}",
+    gloss = svg.group(svg.strands([f"M {cx - 78} {cy - 70} C {cx - 60} {cy - 104}, {cx - 26} {cy - 118}, {cx + 6} {cy - 120}",
                                 f"M {cx + 26} {cy - 112} C {cx + 56} {cy - 102}, {cx + 76} {cy - 82}, {cx + 86} {cy - 60}",
                                 f"M {cx - 30} {cy - 84} C {cx - 10} {cy - 96}, {cx + 20} {cy - 96}, {cx + 40} {cy - 88}"],
                                WHITE, 6, "0.7"), clip_path="url(#wetHair)")
-    drips = _strands([f"M {cx - 96} {cy - 4} C {cx - 98} {cy + 16}, {cx - 96} {cy + 30}, {cx - 92} {cy + 44}",
+    drips = svg.strands([f"M {cx - 96} {cy - 4} C {cx - 98} {cy + 16}, {cx - 96} {cy + 30}, {cx - 92} {cy + 44}",
                       f"M {cx + 96} {cy - 6} C {cx + 98} {cy + 14}, {cx + 96} {cy + 30}, {cx + 92} {cy + 42}",
                       f"M {cx - 30} {cy - 34} C {cx - 32} {cy - 26}, {cx - 32} {cy - 20}, {cx - 30} {cy - 14}"],
                      WATER_LINE, 4, "0.75")
@@ -308,7 +304,7 @@ def _dryer():
 def _dryer_air():
     """The warm air out of the dryer: wavy streaks blowing to the left, fading as they go."""
     waves = [f"M 136 {y} q -17 -{a} -34 0 t -34 0 t -34 0 t -30 0" for y, a in ((16, 8), (34, 10), (52, 10), (70, 8))]
-    return svg.document(140, 84, [svg.group(_strands(waves, WHITE, 9, "0.95") + _strands(waves, "#9ED9F2", 4, "1"),
+    return svg.document(140, 84, [svg.group(svg.strands(waves, WHITE, 9, "0.95") + svg.strands(waves, "#9ED9F2", 4, "1"),
                                             mask="url(#fade)")],
                         ['<linearGradient id="fadeGrad" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#fff" '
                          'stop-opacity="0.1"/><stop offset="0.5" stop-color="#fff" stop-opacity="0.8"/>'

@@ -20,27 +20,33 @@ bool samePoint(const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && 
 
 bool inRange(const SDL_FPoint& uv) { return uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1; }
 
+// Two triangles of one colour, their texture coordinates inside the texture, on four distinct corners
+// that each show one texel: CORNERS gets them and INDEX, for each vertex, which corner it is.
+bool fourCorners(const SDL_Vertex* six, SDL_Vertex (&corners)[4], int (&index)[6]) {
+    int count = 0;
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& v = six[k];
+        if (!sameColor(v.color, six[0].color) || !inRange(v.tex_coord)) return false;
+        int found = 0;
+        while (found < count && !samePoint(corners[found].position, v.position)) ++found;
+        if (found == count) {
+            if (count == 4) return false;
+            corners[count++] = v;
+        } else if (!samePoint(corners[found].tex_coord, v.tex_coord)) {
+            return false;
+        }
+        index[k] = found;
+    }
+    return count == 4;
+}
+
 // Two triangles tiling an axis-aligned rectangle, of one colour, whose texture coordinates follow the
 // axes (u changes only along x, v only along y, either way round) and stay inside the texture.
 template <class Rect>
 std::optional<Rect> plainRect(const SDL_Vertex* six) {
     SDL_Vertex corners[4];
-    int count = 0;
     int index[6];
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = six[k];
-        if (!sameColor(v.color, six[0].color) || !inRange(v.tex_coord)) return std::nullopt;
-        int found = 0;
-        while (found < count && !samePoint(corners[found].position, v.position)) ++found;
-        if (found == count) {
-            if (count == 4) return std::nullopt;
-            corners[count++] = v;
-        } else if (!samePoint(corners[found].tex_coord, v.tex_coord)) {
-            return std::nullopt;
-        }
-        index[k] = found;
-    }
-    if (count != 4) return std::nullopt;
+    if (!fourCorners(six, corners, index)) return std::nullopt;
     int sameXs = 0, sameYs = 0, sharedDiagonals = 0;
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j) {
@@ -82,22 +88,8 @@ std::optional<Rect> plainRect(const SDL_Vertex* six) {
 template <class Turned>
 std::optional<Turned> turnedRect(const SDL_Vertex* six) {
     SDL_Vertex corners[4];
-    int count = 0;
     int index[6];
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = six[k];
-        if (!sameColor(v.color, six[0].color) || !inRange(v.tex_coord)) return std::nullopt;
-        int found = 0;
-        while (found < count && !samePoint(corners[found].position, v.position)) ++found;
-        if (found == count) {
-            if (count == 4) return std::nullopt;
-            corners[count++] = v;
-        } else if (!samePoint(corners[found].tex_coord, v.tex_coord)) {
-            return std::nullopt;
-        }
-        index[k] = found;
-    }
-    if (count != 4) return std::nullopt;
+    if (!fourCorners(six, corners, index)) return std::nullopt;
     float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
     for (const SDL_Vertex& c : corners) {
         u0 = std::min(u0, c.tex_coord.x), u1 = std::max(u1, c.tex_coord.x);

@@ -348,7 +348,7 @@ eng::act::Ptr StepRunner::chainOf(const Cues& cues, size_t from, eng::Node& host
         } else if (cue.op == Cue::Op::Move && &nodeOf(cue.node, scope) == &host) {
             chain.push_back(moveTo(cue.seconds, moveTarget(cue, host)));
         } else {
-            chain.push_back(call([this, &cue, &host, scope] {
+            chain.push_back(call([this, &cue, scope] {
                 if (current(scope)) apply(cue, scope);
             }));
         }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/base/Parallel.h"
 #include "engine/render/sdl/Pictures.h"
 
 namespace fs = std::filesystem;
@@ -93,28 +94,37 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
 }
 
 // A frame written out must read back, by libpng, as the very pixels it was made of: every channel,
-// alpha included, with rows longer than the picture (a surface's pitch) left out.
+// alpha included, with rows longer than the picture (a surface's pitch) left out, whether it was
+// compressed in one band or in bands on several threads.
 TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
-    const int w = 37, h = 23, pitch = w * 4 + 12;
-    std::vector<uint8_t> frame(size_t(pitch) * h, 0xAB), want;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 4; ++x) {
-            uint8_t v = uint8_t(x * 7 + y * 13 + (x * y) % 5);
-            frame[size_t(y) * pitch + x] = v;
-            want.push_back(v);
-        }
-    std::string error;
-    auto png = eng::encodePng(w, h, frame.data(), pitch, &error);
-    ASSERT_TRUE(png) << error;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size())) << image.message;
-    EXPECT_EQ(image.width, png_uint_32(w));
-    EXPECT_EQ(image.height, png_uint_32(h));
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint8_t> got(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, got.data(), 0, nullptr)) << image.message;
-    EXPECT_TRUE(got == want);
+    struct Case {
+        int width, height;
+        unsigned threads;
+    };
+    for (const Case& c : {Case{37, 23, 1}, Case{37, 23, 4}, Case{61, 200, 4}, Case{61, 200, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.threads << " threads");
+        const int pitch = c.width * 4 + 12;
+        std::vector<uint8_t> frame(size_t(pitch) * c.height, 0xAB), want;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width * 4; ++x) {
+                uint8_t v = uint8_t(x * 7 + y * 13 + (x * y) % 5);
+                frame[size_t(y) * pitch + x] = v;
+                want.push_back(v);
+            }
+        eng::WorkerPool pool(c.threads);
+        std::string error;
+        auto png = eng::encodePng(c.width, c.height, frame.data(), pitch, pool, &error);
+        ASSERT_TRUE(png) << error;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size())) << image.message;
+        EXPECT_EQ(image.width, png_uint_32(c.width));
+        EXPECT_EQ(image.height, png_uint_32(c.height));
+        image.format = PNG_FORMAT_BGRA;
+        std::vector<uint8_t> got(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, got.data(), 0, nullptr)) << image.message;
+        EXPECT_TRUE(got == want);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "engine/render/sdl/Pictures.h"
 
+#include "engine/base/Parallel.h"
+
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -217,35 +221,75 @@ void putChunk(std::string& out, const char* type, const void* data, size_t lengt
     putBe32(out, libdeflate_crc32(0, out.data() + start, length + 4));
 }
 
-}  // namespace
+// One band of rows, filtered and compressed on its own so that bands can be done at once.
+struct Band {
+    std::vector<uint8_t> deflated;
+    uint32_t adler = 1;
+    size_t length = 0;  // filtered bytes
+};
 
-// Every row filtered by the one above it (what suits flat art and costs one subtraction a byte) and
-// compressed by libdeflate at a quick level: a capture must not hold the frame up for long.
-std::optional<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch, std::string* error) {
-    constexpr int kLevel = 4;
+// Rows FIRST to LAST, each filtered by the one above it (what suits flat art and costs one subtraction
+// a byte) and deflated raw; a band that is not the last ends on a byte boundary (a sync flush), so the
+// bands joined in order are one stream.
+bool deflateBand(const uint8_t* pixels, int pitch, int width, int first, int last, bool final, Band* band) {
+    constexpr int kLevel = 2;
     const size_t stride = size_t(width) * 4;
-    std::vector<uint8_t> filtered((stride + 1) * size_t(height));
+    std::vector<uint8_t> filtered((stride + 1) * size_t(last - first));
     std::vector<uint8_t> above(stride, 0), row(stride);
-    for (int y = 0; y < height; ++y) {
+    auto toRgba = [&](int y, std::vector<uint8_t>& out) {
         const uint8_t* in = pixels + size_t(y) * size_t(pitch);
-        for (size_t x = 0; x < stride; x += 4) {
-            row[x] = in[x + 2], row[x + 1] = in[x + 1], row[x + 2] = in[x], row[x + 3] = in[x + 3];
-        }
-        uint8_t* out = &filtered[size_t(y) * (stride + 1)];
+        for (size_t x = 0; x < stride; x += 4)
+            out[x] = in[x + 2], out[x + 1] = in[x + 1], out[x + 2] = in[x], out[x + 3] = in[x + 3];
+    };
+    if (first > 0) toRgba(first - 1, above);
+    for (int y = first; y < last; ++y) {
+        toRgba(y, row);
+        uint8_t* out = &filtered[size_t(y - first) * (stride + 1)];
         out[0] = 2;
         for (size_t i = 0; i < stride; ++i) out[1 + i] = uint8_t(row[i] - above[i]);
         above.swap(row);
     }
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> deflater(
-        libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
-    std::vector<uint8_t> compressed(deflater ? libdeflate_zlib_compress_bound(deflater.get(), filtered.size()) : 0);
-    const size_t length = deflater ? libdeflate_zlib_compress(deflater.get(), filtered.data(), filtered.size(),
-                                                              compressed.data(), compressed.size())
-                                   : 0;
-    if (length == 0) {
+    z_stream z{};
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    band->deflated.resize(deflateBound(&z, uLong(filtered.size())) + 16);
+    z.next_in = filtered.data();
+    z.avail_in = uInt(filtered.size());
+    z.next_out = band->deflated.data();
+    z.avail_out = uInt(band->deflated.size());
+    const int result = deflate(&z, final ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = z.avail_in == 0 && (final ? result == Z_STREAM_END : result == Z_OK);
+    band->deflated.resize(z.total_out);
+    deflateEnd(&z);
+    band->adler = uint32_t(adler32(1, filtered.data(), uInt(filtered.size())));
+    band->length = filtered.size();
+    return ok;
+}
+
+}  // namespace
+
+// Bands of rows are compressed on the pool's threads: a capture must not hold the frame up for long.
+std::optional<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch, WorkerPool& pool,
+                                     std::string* error) {
+    constexpr int kRowsABand = 32;
+    const size_t count = size_t(std::clamp(height / kRowsABand, 1, int(pool.size())));
+    std::vector<Band> bands(count);
+    std::vector<char> ok(count);
+    pool.run(count, pool.size(), [&](size_t i) {
+        const int first = int(long(height) * long(i) / long(count));
+        const int last = int(long(height) * long(i + 1) / long(count));
+        ok[i] = deflateBand(pixels, pitch, width, first, last, i + 1 == count, &bands[i]);
+    });
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
         *error = "cannot encode the frame as PNG: the compressor failed";
         return std::nullopt;
     }
+    std::string stream("\x78\x01", 2);  // a zlib header: deflate, 32 KiB window, no dictionary
+    uint32_t adler = 1;
+    for (const Band& band : bands) {
+        stream.append(reinterpret_cast<const char*>(band.deflated.data()), band.deflated.size());
+        adler = uint32_t(adler32_combine(adler, band.adler, z_off_t(band.length)));
+    }
+    putBe32(stream, adler);
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
@@ -254,9 +298,9 @@ std::optional<std::string> encodePng(int width, int height, const uint8_t* pixel
     header[8] = 8;  // bits a channel
     header[9] = 6;  // red, green, blue, alpha
     std::string png("\x89PNG\r\n\x1a\n", 8);
-    png.reserve(8 + 25 + length + 12 + 12);
+    png.reserve(8 + 25 + stream.size() + 12 + 12);
     putChunk(png, "IHDR", header, sizeof header);
-    putChunk(png, "IDAT", compressed.data(), length);
+    putChunk(png, "IDAT", stream.data(), stream.size());
     putChunk(png, "IEND", nullptr, 0);
     return png;
 }

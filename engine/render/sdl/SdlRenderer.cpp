@@ -386,7 +386,7 @@ bool SdlRenderer::savePng(const std::string& path, std::string* error) {
         return false;
     }
     std::string why;
-    auto png = encodePng(frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch, &why);
+    auto png = encodePng(frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch, *pool_, &why);
     if (!png) {
         if (error) *error = why;
         return false;

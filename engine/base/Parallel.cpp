@@ -17,8 +17,12 @@ WorkerPool::~WorkerPool() {
     for (auto& thread : helpers_) thread.join();
 }
 
-void WorkerPool::run(size_t count, unsigned threads, const std::function<void(size_t)>& work) {
-    if (count == 0) return;
+void WorkerPool::run(size_t count, unsigned threads, const std::function<void(size_t)>& work,
+                     const std::function<void()>& lead) {
+    if (count == 0) {
+        if (lead) lead();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         work_ = &work;
@@ -29,6 +33,7 @@ void WorkerPool::run(size_t count, unsigned threads, const std::function<void(si
         ++batch_;
     }
     start_.notify_all();
+    if (lead) lead();
     drain();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return unfinished_ == 0; });

@@ -21,8 +21,11 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // Runs WORK(i) for every i below COUNT on the pool's threads and the caller's, at most THREADS of
-    // them, and returns once all are done. WORK must be safe to run for different i at once.
-    void run(size_t count, unsigned threads, const std::function<void(size_t)>& work);
+    // them, and returns once all are done. WORK must be safe to run for different i at once. LEAD, if
+    // given, runs on the caller first while the pool's threads already take items: work only the
+    // caller's thread may do, which items may wait for.
+    void run(size_t count, unsigned threads, const std::function<void(size_t)>& work,
+             const std::function<void()>& lead = nullptr);
     unsigned size() const { return unsigned(helpers_.size()) + 1; }
 
 private:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -113,17 +114,29 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const
     return texture;
 }
 
-// Textures are made on this thread (SDL's renderer is not thread-safe), then decoded together, the
-// largest first so that the longest decodes start soonest.
+// Textures are made on this thread (SDL's renderer is not thread-safe), the largest first, and each
+// is decoded on the pool as soon as it is made, so that the longest decodes start soonest.
 void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
     std::stable_sort(textures.begin(), textures.end(), [](const SdlTexture* a, const SdlTexture* b) {
         return long(a->width()) * a->height() > long(b->width()) * b->height();
     });
     std::vector<char> began(textures.size());
-    for (size_t i = 0; i < textures.size(); ++i) began[i] = textures[i]->beginDecode();
-    pool_->run(textures.size(), decodeThreads_, [&](size_t i) {
-        if (began[i]) textures[i]->decode();
-    });
+    std::atomic<size_t> made{0};
+    auto makeTextures = [&] {
+        for (size_t i = 0; i < textures.size(); ++i) {
+            began[i] = textures[i]->beginDecode();
+            made.store(i + 1, std::memory_order_release);
+            made.notify_all();
+        }
+    };
+    pool_->run(
+        textures.size(), decodeThreads_,
+        [&](size_t i) {
+            for (size_t m = made.load(std::memory_order_acquire); m <= i; m = made.load(std::memory_order_acquire))
+                made.wait(m, std::memory_order_acquire);
+            if (began[i]) textures[i]->decode();
+        },
+        makeTextures);
     for (SdlTexture* texture : textures) {
         std::string error;
         if (!texture->finishDecode(&error)) reportPictureError(error);

@@ -24,6 +24,8 @@ PROGRAM = None
 DESIGN_W, DESIGN_H = 960, 640
 CREAM = (0xFF, 0xF6, 0xE6)  # the letterbox
 TIMEOUT = 20
+# A start waits on a machine that the rest of the test run keeps busy.
+START_TIMEOUT = 60
 STORE = "market://details?id=com.puppysalon.game"
 
 
@@ -107,8 +109,15 @@ class Game:
             None))
 
     def find_window(self):
-        ids = wait_for("the game's window", lambda: self.display.run(
-            "xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split())
+        def shown():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the game ended with status {self.process.returncode} before its window "
+                                     f"showed: {self.process.stderr.read()[-500:]}")
+            return self.display.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)).split()
+        try:
+            ids = wait_for("the game's window", shown, timeout=START_TIMEOUT)
+        except AssertionError as missing:
+            raise AssertionError(f"{missing}; the game's trace ends with {self.events()[-3:]}") from None
         self.window = ids[0]
         return self.window
 

@@ -54,6 +54,24 @@ class Display:
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         wait_for("the window manager", lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        self.await_managing()
+
+    def await_managing(self, tries=3):
+        """Waits until the window manager maps a new window. It names itself before it takes windows in,
+        and a window mapped in between (on a fresh machine its first start is slow) is never shown: SDL
+        then waits for it for ever."""
+        for _ in range(tries):
+            probe = subprocess.Popen(["xlogo"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for("the window manager to show a window", lambda: self.run(
+                    "xdotool", "search", "--onlyvisible", "--classname", "xlogo").split(), timeout=10)
+                return
+            except AssertionError:
+                continue
+            finally:
+                probe.terminate()
+                probe.wait()
+        raise AssertionError("the window manager shows no window")
 
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout

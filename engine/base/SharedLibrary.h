@@ -1,6 +1,7 @@
 #pragma once
 // A system library opened when first needed instead of at start-up, for the large ones only some runs
 // use (the HTTP client and its TLS chain, the audio codecs, the fonts and HTML parser).
+#include <mutex>
 #include <string>
 
 namespace eng {
@@ -20,5 +21,22 @@ private:
     void* address(const char* name, std::string* error);
     void* handle_ = nullptr;
 };
+
+// TABLE, a struct of function pointers, filled from SONAME once for the whole program:
+// FILL(library, table, error) finds the functions and says whether it found them all. Every call
+// gives the first one's answer: the table, or null with *error.
+template <class Table, class Fill>
+const Table* loadOnce(const char* soname, Fill fill, std::string* error) {
+    static std::once_flag once;
+    static Table table;
+    static std::string failure;
+    static bool loaded = false;
+    std::call_once(once, [&] {
+        static SharedLibrary library;
+        loaded = library.open(soname, &failure) && fill(library, table, &failure);
+    });
+    if (!loaded && error) *error = failure;
+    return loaded ? &table : nullptr;
+}
 
 }  // namespace eng

@@ -1,39 +1,27 @@
 #include "engine/web/sdl/TextLibraries.h"
 
-#include <mutex>
-
 #include "engine/base/SharedLibrary.h"
 
 namespace eng {
 
-#define PUPPY_TEXT_FIND(name) loaded = loaded && shared.find(#name, &library.name, &failure);
+#define PUPPY_TEXT_FIND(name) found = found && shared.find(#name, &library.name, failure);
 
 const TtfLibrary* loadTtf(std::string* error) {
-    static std::once_flag once;
-    static TtfLibrary library;
-    static std::string failure;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        static SharedLibrary shared;
-        loaded = shared.open("libSDL2_ttf-2.0.so.0", &failure);
+    auto fill = [](SharedLibrary& shared, TtfLibrary& library, std::string* failure) {
+        bool found = true;
         PUPPY_TTF_FUNCTIONS(PUPPY_TEXT_FIND)
-    });
-    if (!loaded && error) *error = failure;
-    return loaded ? &library : nullptr;
+        return found;
+    };
+    return loadOnce<TtfLibrary>("libSDL2_ttf-2.0.so.0", fill, error);
 }
 
 const XmlLibrary* loadXml(std::string* error) {
-    static std::once_flag once;
-    static XmlLibrary library;
-    static std::string failure;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        static SharedLibrary shared;
-        loaded = shared.open("libxml2.so.2", &failure);
+    auto fill = [](SharedLibrary& shared, XmlLibrary& library, std::string* failure) {
+        bool found = true;
         PUPPY_XML_FUNCTIONS(PUPPY_TEXT_FIND)
-    });
-    if (!loaded && error) *error = failure;
-    return loaded ? &library : nullptr;
+        return found;
+    };
+    return loadOnce<XmlLibrary>("libxml2.so.2", fill, error);
 }
 
 #undef PUPPY_TEXT_FIND

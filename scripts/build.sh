@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 flavour="${1:-release}"
-jobs="$(nproc)"
+jobs="${PUPPY_JOBS:-$(nproc)}"
 target=()
 case "$flavour" in
   release)  dir="$root/build/release";  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;

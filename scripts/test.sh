@@ -10,7 +10,7 @@ run_suite() {
   local dir
   dir="$("$root/scripts/build.sh" "$flavour" | tail -n 1)"
   echo "== tests: $flavour build"
-  (cd "$dir" && ctest --output-on-failure -j "$(nproc)" "$@")
+  (cd "$dir" && ctest --output-on-failure -j "${PUPPY_JOBS:-$(nproc)}" "$@")
 }
 
 run_suite release

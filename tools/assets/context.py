@@ -3,6 +3,7 @@ of what was made so that the build (and the test comparing it with assets/) know
 from pathlib import Path
 
 import particles
+import pngstore
 import scenefile
 import svg
 
@@ -30,7 +31,8 @@ class Context:
             make(self.output(name))
 
     def picture(self, name, svg_text, width=None, height=None):
-        """Writes the SVG source of picture NAME (a .png asset name) and rasterises it."""
+        """Writes the SVG source of picture NAME (a .png asset name), rasterises it and stores it
+        unfiltered (what the game decodes fastest)."""
         source = Path(name).with_suffix(".svg").as_posix()
         if source in self.sources:
             raise ValueError(f"{source} is drawn twice")
@@ -38,7 +40,9 @@ class Context:
         svg_file = self.art / source
         svg_file.parent.mkdir(parents=True, exist_ok=True)
         svg_file.write_text(svg_text, encoding="utf-8")
-        svg.rasterise(svg_file, self.output(name), width, height)
+        path = self.output(name)
+        svg.rasterise(svg_file, path, width, height)
+        pngstore.store_unfiltered(path)
 
     def scene(self, name, root, timeline=None):
         self.output(name).write_text(scenefile.dumps(root, timeline), encoding="utf-8")

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "engine/base/Files.h"
-#include "engine/content/Result.h"
+#include "engine/base/Result.h"
 #include "engine/core/Engine.h"
 
 namespace eng {

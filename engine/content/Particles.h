@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Result.h"
+#include "engine/base/Result.h"
 #include "engine/core/Node.h"
 
 namespace eng {

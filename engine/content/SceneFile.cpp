@@ -10,6 +10,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Product.h"
 #include "engine/content/Particles.h"
 #include "engine/content/ParsedFiles.h"
 #include "engine/content/TimelineData.h"
@@ -465,7 +466,8 @@ ParticleSystem& requireParticles(const Node& root, const std::string& path) {
 }
 
 void missingContent(const std::string& what) {
-    std::fprintf(stderr, "puppy-salon: missing content: %s\n", what.c_str());
+    const std::string& program = product().program;
+    std::fprintf(stderr, "%s%smissing content: %s\n", program.c_str(), program.empty() ? "" : ": ", what.c_str());
     if (hasEngine()) {
         engine().log.debug("Content", "missing content: " + what);
         engine().trace.event("exit", {{"code", kMissingContentStatus}});

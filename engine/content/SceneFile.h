@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/Result.h"
+#include "engine/base/Result.h"
 #include "engine/content/Timeline.h"
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"

@@ -26,7 +26,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/settings/Store.h"
-#include "engine/web/WebPage.h"
 
 namespace eng {
 
@@ -76,8 +75,6 @@ public:
     EventDispatcher events;
     // Calls into the app's Java side; the Android glue puts a JVM-backed one here.
     std::unique_ptr<JavaCalls> java = std::make_unique<NoJavaCalls>(log);
-    // How web views load and show pages; the window puts a text-page backend here. Null: a placeholder.
-    std::unique_ptr<WebBackend> web;
     // Values fixed when the app is built (addresses, identifiers); a run may override them.
     std::map<std::string, std::string> buildSettings;
     std::string buildSetting(const std::string& name) const;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Product.h"
+
 namespace eng {
 
 namespace {
@@ -40,7 +42,8 @@ std::string datedName(std::time_t now, int copy) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
-    std::string name = std::string("Puppy Salon ") + stamp;
+    const std::string& product = eng::product().name;
+    std::string name = product.empty() ? std::string(stamp) : product + " " + stamp;
     if (copy > 1) name += " " + std::to_string(copy);
     return name + ".png";
 }

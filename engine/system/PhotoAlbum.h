@@ -11,7 +11,7 @@ namespace eng {
 // Empty when there is no home to find it from.
 std::string picturesFolder();
 
-// Copies PHOTO into FOLDER (made if missing) as "Puppy Salon YYYY-MM-DD HH.MM.SS.png" at local time
+// Copies PHOTO into FOLDER (made if missing) as "PRODUCT YYYY-MM-DD HH.MM.SS.png" (the product's name) at local time
 // NOW, with " 2", " 3", ... added when that name is taken. The new file's path, or nullopt with
 // *error set.
 std::optional<std::string> keepInAlbum(const std::string& photo, const std::string& folder, std::time_t now,

@@ -1,6 +1,6 @@
 #pragma once
 // What a web view shows. The backend that builds the engine decides how pages are loaded and drawn
-// (Engine::web); with none, a view shows a plain placeholder.
+// (setWebBackend); with none, a view shows a plain placeholder.
 #include <memory>
 #include <string>
 
@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class Engine;
 class Renderer;
 
 // One page, loading or loaded. Lives as long as the view that shows it; a load still in flight when
@@ -30,5 +31,10 @@ public:
     // Starts loading URL; the page shows what it has meanwhile.
     virtual std::unique_ptr<WebPage> open(const std::string& url) = 0;
 };
+
+// How ENGINE's web views load and show pages, kept with the engine; the window puts a text-page
+// backend here. Null (the default): a placeholder.
+void setWebBackend(Engine& engine, std::unique_ptr<WebBackend> backend);
+WebBackend* webBackend(Engine& engine);
 
 }  // namespace eng

@@ -10,7 +10,17 @@ namespace eng {
 namespace {
 // A blank page, very light grey so that the view's rectangle shows.
 constexpr Color kPlaceholder{244, 244, 242, 255};
+
+struct WebState {
+    std::unique_ptr<WebBackend> backend;
+};
 }  // namespace
+
+void setWebBackend(Engine& engine, std::unique_ptr<WebBackend> backend) {
+    engine.moduleState<WebState>().backend = std::move(backend);
+}
+
+WebBackend* webBackend(Engine& engine) { return engine.moduleState<WebState>().backend.get(); }
 
 WebView::WebView() {
     setAnchor({0.5f, 0.5f});
@@ -25,7 +35,8 @@ void WebView::loadUrl(const std::string& url) {
     url_ = url;
     scroll_ = 0;
     engine().trace.event("webview", {{"url", url}});
-    page_ = engine().web ? engine().web->open(url) : nullptr;
+    WebBackend* backend = webBackend(engine());
+    page_ = backend ? backend->open(url) : nullptr;
 }
 
 std::string WebView::pageText() const { return page_ ? page_->text() : std::string(); }

@@ -18,6 +18,8 @@ const std::vector<std::pair<std::string, std::string>>& defaults() {
 }
 }  // namespace
 
+eng::Product product() { return {"Puppy Salon", "puppy-salon", PUPPY_VERSION}; }
+
 const std::vector<std::string>& names() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> v;

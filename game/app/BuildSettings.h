@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Product.h"
+
 namespace build {
+
+// The game's name and version, as the engine is told them (eng::setProduct).
+eng::Product product();
 
 inline constexpr const char* kBannerFeedUrl = "bannerFeedUrl";
 inline constexpr const char* kMoreAppsFeedUrl = "moreAppsFeedUrl";

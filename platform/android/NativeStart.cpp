@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "game/app/BuildSettings.h"
 #include "game/app/GameApplication.h"
 
 namespace {
@@ -30,6 +31,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void puppy_android_start(JNIEnv*) {
     logMain("native start: creating the application");
+    eng::setProduct(build::product());
     g_application = std::make_unique<GameApplication>();
 }
 

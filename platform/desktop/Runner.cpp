@@ -112,7 +112,7 @@ int runHeadless(const Options& options) {
     }
     auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::move(audio),
                                           gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
-                                          eng::curlNetwork());
+                                          eng::curlNetwork(options.net));
     GameApplication app;
     std::vector<std::string> demo;
     if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
@@ -156,7 +156,7 @@ int runWithoutDisplay(Options options, const std::string& why) {
     if (!makeDataDir(options.dataDir)) return kExitCannotStart;
     auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::make_unique<eng::RecordingAudio>(),
                                           gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
-                                          eng::curlNetwork());
+                                          eng::curlNetwork(options.net));
     GameApplication app;
     if (!launchGame(*engine, options, app)) return kExitCannotStart;
     double done = 0;
@@ -203,7 +203,7 @@ int runWindow(const Options& options) {
     {
         StartupChatter chatter;
         window = eng::Window::open(look, gated(std::make_unique<eng::DesktopPlatform>(), options, std::random_device{}()),
-                                   &error, eng::curlNetwork());
+                                   &error, eng::curlNetwork(options.net));
         caught = chatter.stop();
     }
     if (!window) {

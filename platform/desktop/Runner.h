@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/net/curl/CurlNetwork.h"
+
 namespace desktop {
 
 // Exit statuses besides the game's own exit code.
@@ -11,8 +13,11 @@ inline constexpr int kExitCannotStart = 1;  // the data folder or the trace file
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScenario = 3;  // a script line is malformed or its target does not resolve
 
-// The desktop's own setting for --set: "parentsGate=on|off".
+// The desktop's own settings for --set: "parentsGate=on|off"; "netStallSeconds=N", how long a
+// transfer may bring no byte before it fails (tests of stalled servers need not wait the real limit).
 inline constexpr const char* kParentsGate = "parentsGate";
+inline constexpr const char* kNetStallSeconds = "netStallSeconds";
+inline constexpr double kLongestStallSeconds = 600;
 
 // The longest a headless run (--seconds) or a script's wait may last: a day of virtual time.
 inline constexpr double kLongestRunSeconds = 24 * 60 * 60;
@@ -23,6 +28,7 @@ struct Options {
     std::string demoDir;        // where the demo's list and scripts are
     std::string recordAudio;    // (headless) WAV of the mixed sound; empty: none
     bool parentsGate = true;    // every address passes the parents' gate first
+    eng::NetLimits net;         // the transfers' limits
     std::string script;   // scenario file; empty: a headless run lasts `seconds`
     double seconds = 10;  // virtual seconds of a headless run without a script
     bool firstFrame = false;  // headless: only the first frame is drawn

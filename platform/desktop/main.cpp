@@ -28,6 +28,7 @@ const char* const kUsage =
     "  --set NAME=VALUE    override a build setting for this run; NAME is one of:\n"
     "                      %s\n"
     "  --set parentsGate=off  open addresses without the parents' gate (default: on)\n"
+    "  --set netStallSeconds=N  a transfer bringing no byte for N seconds fails (default 10)\n"
     "  --help              show this and exit\n"
     "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or trace file\n"
     "cannot be used, or another Puppy Salon runs on the data folder; 2 bad usage; 3 a scenario line is\n"
@@ -52,12 +53,12 @@ std::string defaultDataDir() {
     return std::string(home) + "/.local/share/puppy-salon";
 }
 
-double parseSeconds(const std::string& text) {
+double parseSeconds(const std::string& what, const std::string& text, double longest) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > desktop::kLongestRunSeconds)
-        throw UsageError{"--seconds wants a number of seconds from 0 to " +
-                         std::to_string(static_cast<long>(desktop::kLongestRunSeconds)) + ", not \"" + text + "\""};
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > longest)
+        throw UsageError{what + " wants a number of seconds from 0 to " + std::to_string(static_cast<long>(longest)) +
+                         ", not \"" + text + "\""};
     return v;
 }
 
@@ -68,6 +69,10 @@ void addOverride(desktop::Options& options, const std::string& text) {
         std::string value = text.substr(eq + 1);
         if (value != "on" && value != "off") throw UsageError{"--set parentsGate wants on or off, not \"" + value + "\""};
         options.parentsGate = value == "on";
+        return;
+    }
+    if (eq != std::string::npos && name == desktop::kNetStallSeconds) {
+        options.net.stallSeconds = parseSeconds("--set netStallSeconds", text.substr(eq + 1), desktop::kLongestStallSeconds);
         return;
     }
     auto& names = build::names();
@@ -95,7 +100,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
         else if (arg == "--demo") options.demo = true;
         else if (arg == "--record-audio") options.recordAudio = value();
         else if (arg == "--script") options.script = value();
-        else if (arg == "--seconds") options.seconds = parseSeconds(value()), secondsGiven = true;
+        else if (arg == "--seconds") options.seconds = parseSeconds("--seconds", value(), desktop::kLongestRunSeconds), secondsGiven = true;
         else if (arg == "--first-frame") options.firstFrame = true;
         else if (arg == "--data-dir") dataDir = value();
         else if (arg == "--assets") options.assets = value();
@@ -118,6 +123,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::setProduct(build::product());
     std::optional<desktop::Options> options;
     try {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

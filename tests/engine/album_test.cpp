@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Product.h"
 #include "engine/core/Scene.h"
 #include "engine/system/PhotoAlbum.h"
 #include "engine/window/headless/Headless.h"
@@ -61,7 +62,8 @@ TEST_F(AlbumTest, ThePicturesFolderComesFromTheEnvironmentThenUserDirsThenHome) 
     EXPECT_EQ(eng::picturesFolder(), "");
 }
 
-TEST_F(AlbumTest, EveryPhotoGetsADatedNameOfItsOwn) {
+TEST_F(AlbumTest, EveryPhotoGetsADatedNameOfItsOwnAfterTheProduct) {
+    eng::setProduct({"Kennel Club", "kennel", ""});
     fs::path photo = home / "GalleryImageName.png";
     fs::path album = home / "Pictures";
     std::time_t now = 1700000000;
@@ -73,7 +75,8 @@ TEST_F(AlbumTest, EveryPhotoGetsADatedNameOfItsOwn) {
     auto third = eng::keepInAlbum(photo.string(), album.string(), now + 1, &error);
     ASSERT_TRUE(first && second && third) << error;
     EXPECT_EQ(fs::path(*first).parent_path(), album);
-    EXPECT_EQ(fs::path(*first).filename().string().rfind("Puppy Salon 20", 0), 0u) << *first;
+    eng::setProduct({});
+    EXPECT_EQ(fs::path(*first).filename().string().rfind("Kennel Club 20", 0), 0u) << *first;
     EXPECT_EQ(fs::path(*second).stem().string(), fs::path(*first).stem().string() + " 2");
     EXPECT_NE(*third, *first);
     EXPECT_EQ(read(*first), "first") << "an earlier photo is never replaced";

@@ -106,7 +106,7 @@ protected:
 TEST_F(WebViewTest, LoadingTracesTheAddressAndAsksTheBackendForThePage) {
     auto pages = std::make_unique<TallPages>();
     TallPages* backend = pages.get();
-    engine->web = std::move(pages);
+    eng::setWebBackend(*engine, std::move(pages));
     eng::WebView* view = addView();
     view->loadUrl("http://127.0.0.1:8/privacy.html");
 
@@ -139,7 +139,7 @@ TEST_F(WebViewTest, ClaimsTouchesInsideItsRectangleOnlyAndWhileShown) {
 }
 
 TEST_F(WebViewTest, DraggingScrollsThePageWithinItsLength) {
-    engine->web = std::make_unique<TallPages>();
+    eng::setWebBackend(*engine, std::make_unique<TallPages>());
     eng::WebView* view = addView();
     view->loadUrl("http://127.0.0.1:8/p.html");
     struct Drag {
@@ -233,8 +233,9 @@ protected:
         trace.attach(engine().trace);
         net = &static_cast<HeldNetwork&>(engine().net());
         std::string error;
-        engine().web = eng::TextPages::create(&error);
-        EXPECT_TRUE(engine().web) << error;
+        std::unique_ptr<eng::TextPages> pages = eng::TextPages::create(&error);
+        EXPECT_TRUE(pages) << error;
+        eng::setWebBackend(engine(), std::move(pages));
     }
     eng::Engine& engine() { return *headless.engine; }
 
@@ -324,12 +325,16 @@ TEST_F(TextPageTest, APageThatCannotBeLoadedShowsTheFriendlyLine) {
     EXPECT_TRUE(logged);
 }
 
+// A failed answer reaching a page would log that it could not load; for a page already destroyed it
+// must reach nothing (under AddressSanitizer a use of the freed page fails here too).
 TEST_F(TextPageTest, AnAnswerForAViewThatIsGoneIsDropped) {
     eng::WebView* view = showPage("http://127.0.0.1:8/p.html");
     view->removeFromParent();
     engine().tick();
-    net->client.answer(0, true, 200, "<p>Late</p>");
+    net->client.answer(0, false, 404, "");
     engine().tick();
+    for (auto& e : trace.of("log"))
+        EXPECT_EQ(e["text"].get<std::string>().find("could not load"), std::string::npos) << e.dump();
 }
 
 }  // namespace

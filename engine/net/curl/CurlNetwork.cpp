@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "engine/base/Product.h"
 
 namespace eng {
 
@@ -225,7 +226,8 @@ private:
         curl_->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBytes);
         curl_->curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
         curl_->curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        curl_->curl_easy_setopt(e, CURLOPT_USERAGENT, "puppy-salon");
+        const std::string agent = userAgent();
+        if (!agent.empty()) curl_->curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
     }
 
     static bool openTempFile(Transfer& t) {

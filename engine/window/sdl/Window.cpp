@@ -313,8 +313,11 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
     auto engine = std::make_unique<Engine>(std::move(sdlRenderer), std::move(audio), std::move(platform), network);
     // Web views show the page's text; without the fonts they show a placeholder.
     std::string pagesError;
-    engine->web = TextPages::create(&pagesError);
-    if (!engine->web) note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pagesError);
+    std::unique_ptr<TextPages> pages = TextPages::create(&pagesError);
+    if (pages)
+        setWebBackend(*engine, std::move(pages));
+    else
+        note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pagesError);
     return std::make_unique<SdlWindow>(window, raw, std::move(engine), std::move(note), sound);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/base/Files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,8 +89,7 @@ std::optional<std::string> Files::read(const std::string& name) const {
 void Files::setWritableFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     writable_ = std::move(folder);
-    std::error_code ec;
-    fs::create_directories(writable_, ec);
+    makePrivateFolder(writable_);
 }
 
 std::string Files::writablePath(const std::string& fileName) const { return writable_ + "/" + fileName; }
@@ -103,6 +103,18 @@ int Files::removePartialFiles() const {
         if (fs::remove(entry.path(), kind)) ++removed;
     }
     return removed;
+}
+
+std::string makePrivateFolder(const std::string& path) {
+    fs::path made;
+    for (const auto& part : fs::path(path)) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return describe("cannot make", made.string(), errno);
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return describe("cannot inspect", path, errno);
+    if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
+    return {};
 }
 
 std::optional<std::string> readFile(const std::string& path, std::string* error) {
@@ -141,23 +153,47 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
     return out;
 }
 
-std::string replaceFile(const std::string& path, std::string_view data) {
+std::string writePartialFile(const std::string& path, std::string_view data, std::string* error) {
     std::string partial = path + std::string(kPartialMark) + std::string(kPartialRandom, 'X');
     int fd = ::mkstemp(partial.data());
-    if (fd < 0) return describe("cannot create a file beside", path, errno);
+    if (fd < 0) {
+        *error = describe("cannot create a file beside", path, errno);
+        return {};
+    }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(partial.c_str(), path.c_str()) == 0) {
+    if (ok) return partial;
+    ::unlink(partial.c_str());
+    *error = describe("cannot write", path, err);
+    return {};
+}
+
+std::string replaceFile(const std::string& path, std::string_view data) {
+    std::string error;
+    std::string partial = writePartialFile(path, data, &error);
+    if (partial.empty()) return error;
+    if (::rename(partial.c_str(), path.c_str()) == 0) {
         syncFolderOf(path);
         return {};
     }
-    if (ok) err = errno;
+    int err = errno;
     ::unlink(partial.c_str());
     return describe("cannot write", path, err);
+}
+
+int linkInPlace(const std::string& partial, const std::string& path) {
+    if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        // A file system that cannot rename without replacing can still link without replacing.
+        if (errno != EINVAL) return errno;
+        if (::link(partial.c_str(), path.c_str()) != 0) return errno;
+        ::unlink(partial.c_str());
+    }
+    syncFolderOf(path);
+    return 0;
 }
 
 }  // namespace eng

@@ -39,6 +39,11 @@ private:
 // renamed to PATH only when whole.
 inline constexpr std::string_view kPartialMark = ".part-";
 
+// Makes the folder PATH and every missing folder above it, each readable by the user alone (0700, as
+// the base directory rules ask of the folders an application makes); folders that exist keep their
+// modes. Returns an empty string, or what went wrong.
+std::string makePrivateFolder(const std::string& path);
+
 // Reads a regular file by full path. Anything else (a folder, a FIFO, a device) is refused without
 // waiting on it. On failure returns nullopt and, if ERROR is given, says why.
 std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
@@ -48,5 +53,13 @@ std::optional<std::string> readFile(const std::string& path, std::string* error 
 // folder synced. Returns an empty string, or what went wrong (PATH is then as it was and no partial
 // file is left).
 std::string replaceFile(const std::string& path, std::string_view data);
+
+// The first half of replaceFile: DATA written whole and synced to a fresh partial file beside PATH,
+// whose name is returned. On failure returns an empty string with *ERROR set, and leaves no file.
+std::string writePartialFile(const std::string& path, std::string_view data, std::string* error);
+
+// Puts the whole file PARTIAL in place as PATH only if no file has that name, so nothing is ever
+// replaced, then syncs the folder. Returns 0, or the errno (EEXIST: the name is taken; PARTIAL stays).
+int linkInPlace(const std::string& partial, const std::string& path);
 
 }  // namespace eng

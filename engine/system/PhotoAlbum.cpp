@@ -1,6 +1,5 @@
 #include "engine/system/PhotoAlbum.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/Files.h"
 #include "engine/base/Product.h"
 
 namespace eng {
@@ -65,27 +65,28 @@ std::optional<std::string> keepInAlbum(const std::string& photo, const std::stri
         if (error) *error = why;
         return std::nullopt;
     };
-    std::ifstream in(photo, std::ios::binary);
-    if (!in) return fail("cannot read " + photo);
+    std::string readError;
+    auto data = readFile(photo, &readError);
+    if (!data) return fail(readError);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail("cannot make " + folder + ": " + ec.message());
-    // O_EXCL: a name is taken only if no file has it, so an earlier photo is never replaced.
+    // Written whole beside the album under a hidden name, then given the first free dated name: a
+    // photo cut short by a full disk or a kill never shows in the album, and an earlier one is never
+    // replaced.
+    std::string writeError;
+    std::string partial =
+        writePartialFile((std::filesystem::path(folder) / ("." + datedName(now, 1))).string(), *data, &writeError);
+    if (partial.empty()) return fail(writeError);
     for (int copy = 1; copy < 1000; ++copy) {
         std::string path = (std::filesystem::path(folder) / datedName(now, copy)).string();
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
-        ::close(fd);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << in.rdbuf();
-        out.close();
-        if (!out) {
-            std::filesystem::remove(path, ec);
-            return fail("cannot write " + path);
-        }
-        return path;
+        int err = linkInPlace(partial, path);
+        if (err == EEXIST) continue;
+        if (err == 0) return path;
+        ::unlink(partial.c_str());
+        return fail("cannot write " + path + ": " + std::strerror(err));
     }
+    ::unlink(partial.c_str());
     return fail("no free name left in " + folder);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/system/PhotoAlbum.h"
 #include "engine/window/headless/Headless.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -91,6 +92,23 @@ TEST_F(AlbumTest, AMissingPhotoOrAnUnwritableFolderIsReported) {
     std::ofstream(photo) << "x";
     std::ofstream(home / "file") << "not a folder";
     EXPECT_FALSE(eng::keepInAlbum(photo.string(), (home / "file/Pictures").string(), 0, &error));
+}
+
+// A disk that fills up during the copy: nothing appears under a photo's name, nor is left beside it.
+TEST_F(AlbumTest, APhotoThatCannotBeWrittenWholeIsNotKept) {
+    fs::path photo = home / "GalleryImageName.png";
+    fs::path album = home / "Pictures";
+    std::ofstream(photo, std::ios::binary) << std::string(64 * 1024, 'p');
+    fs::create_directories(album);
+    std::string error;
+    std::optional<std::string> kept;
+    {
+        eng::test::FileSizeLimit fullDisk(4096);
+        kept = eng::keepInAlbum(photo.string(), album.string(), 1700000000, &error);
+    }
+    EXPECT_FALSE(kept) << "kept " << *kept;
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(album)) << "neither a cut photo nor a partial file is left";
 }
 
 TEST_F(AlbumTest, AWrittenCaptureIsHandedToThePlatformToKeepAndAFailedOneIsNot) {

@@ -11,6 +11,7 @@
 #include "app/GameApplication.h"
 #include "app/Keys.h"
 #include "engine/audio/sdl/MixdownAudio.h"
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/net/curl/CurlNetwork.h"
 #include "engine/system/DesktopPlatform.h"
@@ -77,10 +78,9 @@ void ticksFor(eng::Engine& engine, double seconds) {
 }
 
 bool makeDataDir(const std::string& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec) return true;
-    std::fprintf(stderr, "puppy-salon: cannot create the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+    std::string error = eng::makePrivateFolder(dir);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "puppy-salon: cannot create the data folder %s\n", error.c_str());
     return false;
 }
 

@@ -79,6 +79,25 @@ TEST_F(FilesTest, AReplaceThatDoesNotFitLeavesTheOldFileAndNoPartial) {
     EXPECT_EQ(names(), std::set<std::string>{"shot.png"});
 }
 
+// The data folder holds a child's photos and settings: what the game makes is the user's alone.
+TEST_F(FilesTest, PrivateFoldersAreMadeForTheUserAloneAndFoldersThatExistKeepTheirModes) {
+    mode_t oldMask = ::umask(022);
+    fs::create_directories(folder / "shared");
+    fs::permissions(folder / "shared", fs::perms(0755));
+    std::string made = eng::makePrivateFolder(path("shared/new/puppy-salon"));
+    std::string again = eng::makePrivateFolder(path("shared/new/puppy-salon"));
+    write("file", "in the way");
+    std::string blocked = eng::makePrivateFolder(path("file/puppy-salon"));
+    ::umask(oldMask);
+    EXPECT_EQ(made, "");
+    EXPECT_EQ(again, "") << "a folder that exists is fine";
+    auto mode = [&](const std::string& name) { return fs::status(folder / name).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode("shared/new/puppy-salon"), fs::perms(0700));
+    EXPECT_EQ(mode("shared/new"), fs::perms(0700));
+    EXPECT_EQ(mode("shared"), fs::perms(0755));
+    EXPECT_NE(blocked.find("file"), std::string::npos) << blocked;
+}
+
 TEST_F(FilesTest, StartUpRemovesOnlyThePartialFilesOfTheWritableFolder) {
     for (const char* name : {"moregameName0.jpg.part-a1B2c3", "settings.xml.part-ZZZZZZ", "gameName1.jpg.part-000000"})
         write(name, "cut short");

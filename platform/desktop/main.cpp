@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,9 @@ std::string buildSettingNames() {
 }
 
 std::string defaultDataDir() {
+    // A relative XDG_DATA_HOME is not valid and is ignored, as the base directory rules ask.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/puppy-salon";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/puppy-salon";
     const char* home = std::getenv("HOME");
     if (!home || !*home) throw UsageError{"neither XDG_DATA_HOME nor HOME is set; give --data-dir"};
     return std::string(home) + "/.local/share/puppy-salon";
@@ -117,6 +119,11 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
     if (!options.recordAudio.empty() && !options.headless) throw UsageError{"--record-audio needs --headless"};
     options.dataDir = dataDir ? *dataDir : defaultDataDir();
     if (options.dataDir.empty()) throw UsageError{"--data-dir wants a folder"};
+    // The game stores paths into this folder and looks them up later, when a relative one would be
+    // taken for an asset name.
+    std::error_code ec;
+    options.dataDir = std::filesystem::absolute(options.dataDir, ec).lexically_normal().string();
+    if (ec) throw UsageError{"--data-dir: " + ec.message()};
     return options;
 }
 

@@ -62,13 +62,10 @@ std::string usableAddress(const std::string& address, bool (*acceptable)(const s
     return {};
 }
 
-// Why a parsed banner feed cannot be used, or null when it can.
+// Why a parsed banner feed cannot be used, or null when it can; its addresses are judged one by one.
 const char* bannerProblem(const Promotion& p) {
     if (p.bannerNames.size() < 2 || p.bannerPortraits.empty() || p.bannerLandscapes.empty() || p.bannerLinks.empty())
         return "banner feed incomplete (two names, a portrait, a landscape and a link needed)";
-    if (!isPictureAddress(p.bannerPortraits[0]) || !isPictureAddress(p.bannerLandscapes[0]))
-        return "banner feed refused: a picture address is not http or https";
-    if (!isStoreLink(p.bannerLinks[0])) return "banner feed refused: its link is not http, https or market";
     return nullptr;
 }
 
@@ -141,12 +138,14 @@ void Promotion::onHttpRequestCompletedBigBanner(const eng::HttpResponse& respons
         logger().debug(kLogTag, problem);
         return;
     }
+    // As in the more-apps feed: an unusable link is stored empty and an unusable picture is not fetched.
     keys::gameName0.set(bannerNames[0]);
     keys::gameName1.set(bannerNames[1]);
-    keys::BiggBannerlinkget0.set(bannerLinks[0]);
+    keys::BiggBannerlinkget0.set(usableAddress(bannerLinks[0], isStoreLink, "banner link"));
     keys::downloadBigBanner.set(false);
-    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"},
-                                     "portrait1");
+    downloadImageFromUrlForNewClient({usableAddress(bannerPortraits[0], isPictureAddress, "banner portrait"),
+                                      usableAddress(bannerLandscapes[0], isPictureAddress, "banner landscape")},
+                                     {"gameName0.jpg", "gameName1.jpg"}, "portrait1");
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(const eng::HttpResponse& response) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/game/PromotionTest.h"
 
@@ -138,7 +139,7 @@ TEST_F(PromotionFuzzHandlers, RandomFeedsNeverFetchUnsafeAddressesOrReadPastThei
             promo().onHttpRequestCompletedMoreApps(response);
 
         const auto& tasks = downloads().tasks;
-        ASSERT_TRUE(banner ? tasks.empty() || tasks.size() == 2u : tasks.size() <= 11u) << "round " << round;
+        ASSERT_LE(tasks.size(), banner ? 2u : 11u) << "round " << round;
         for (auto& task : tasks) ASSERT_TRUE(safePicture(task.url)) << "round " << round << ": " << task.url;
         if (!tasks.empty()) ++(banner ? bannerBatches : moreBatches);
         if (gen.chance(30) && !tasks.empty()) {
@@ -149,10 +150,10 @@ TEST_F(PromotionFuzzHandlers, RandomFeedsNeverFetchUnsafeAddressesOrReadPastThei
                 downloads().error(task.url, task.path, task.id, "fuzz");
         }
     }
-    for (int n = 0; n < 11; ++n) {
-        const std::string link = keys::moregamelinkget(n).get();
+    std::vector<std::string> links{keys::BiggBannerlinkget0.get()};
+    for (int n = 0; n < 11; ++n) links.push_back(keys::moregamelinkget(n).get());
+    for (const std::string& link : links)
         EXPECT_TRUE(link.empty() || safePicture(link) || link.rfind("market://", 0) == 0) << link;
-    }
     // The generator reached the usable paths, not only the refusals.
     EXPECT_GT(bannerBatches, 20u);
     EXPECT_GT(moreBatches, 20u);

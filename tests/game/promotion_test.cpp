@@ -294,39 +294,45 @@ TEST_F(PromotionFeeds, AnIncompleteMoreAppsFeedOnlyStoresItsText) {
     EXPECT_EQ(engine->settings.getString("moregamelinkget5", "absent"), "absent");
 }
 
-TEST_F(PromotionFeeds, ABannerFeedWithAnUnsafeAddressIsRefusedWhole) {
-    const std::string good = "http://pics.test/ok.jpg";
+// One unusable address of a banner feed costs that entry only: a bad portrait is not fetched and
+// keeps no path while the landscape still comes; a bad link is stored empty.
+TEST_F(PromotionFeeds, ABannerFeedRefusesOnlyItsUnusableAddresses) {
+    const std::string good = "http://pics.test/ok.jpg", store = "market://details?id=x";
     struct Case {
         const char* what;
-        std::string picture;
+        std::string portrait;
+        std::string fetched;  // empty: not fetched
         std::string link;
-        bool usable;
+        std::string stored;
     };
     const Case cases[] = {
-        {"javascript picture", "javascript:alert(1)", "market://details?id=x", false},
-        {"file picture", "file:///etc/passwd", "market://details?id=x", false},
-        {"ftp picture", "ftp://pics.test/a.jpg", "market://details?id=x", false},
-        {"data picture", "data:image/jpeg;base64,AAAA", "market://details?id=x", false},
-        {"relative picture", "/pics/a.jpg", "market://details?id=x", false},
-        {"picture with a space", "http://pics.test/a b.jpg", "market://details?id=x", false},
-        {"picture with a line break", "http://pics.test/a.jpg\r\nHost: evil", "market://details?id=x", false},
-        {"picture after a space", " http://pics.test/a.jpg", "market://details?id=x", false},
-        {"javascript link", good, "javascript:alert(1)", false},
-        {"file link", good, "file:///sdcard/x", false},
-        {"intent link", good, "intent://x#Intent;end", false},
-        {"market without slashes", good, "market:details?id=x", false},
-        {"upper-case scheme", "HTTPS://pics.test/a.jpg", "HTTP://store.test/x", true},
-        {"https link", good, "https://store.test/app?id=1", true},
+        {"javascript picture", "javascript:alert(1)", "", store, store},
+        {"file picture", "file:///etc/passwd", "", store, store},
+        {"relative picture", "/pics/a.jpg", "", store, store},
+        {"picture with a line break", "http://pics.test/a.jpg\r\nHost: evil", "", store, store},
+        {"picture with spaces around", " http://pics.test/a.jpg ", "http://pics.test/a.jpg", store, store},
+        {"javascript link", good, good, "javascript:alert(1)", ""},
+        {"intent link", good, good, "intent://x#Intent;end", ""},
+        {"market without slashes", good, good, "market:details?id=x", ""},
+        {"upper-case schemes", "HTTPS://pics.test/a.jpg", "HTTPS://pics.test/a.jpg", "HTTP://store.test/x",
+         "HTTP://store.test/x"},
     };
+    const std::string landscape = "http://pics.test/l.jpg";
+    const std::string portraitPath = engine->files.writablePath("gameName0.jpg");
     for (const Case& c : cases) {
+        keys::bannerImagePath(0).set(portraitPath);  // what an earlier feed left
         downloads().tasks.clear();
-        trace.events.clear();
         promo().onHttpRequestCompletedBigBanner(
-            {kBannerUrl, "Get Response", true, 200, bannerFeed(good, c.picture, c.link), ""});
-        EXPECT_EQ(downloads().tasks.size(), c.usable ? 2u : 0u) << c.what;
-        if (!c.usable) {
-            EXPECT_THAT(keysWritten(), ElementsAre("rulesloadBiggerBannerResponce")) << c.what;
+            {kBannerUrl, "Get Response", true, 200, bannerFeed(c.portrait, landscape, c.link), ""});
+        const auto& tasks = downloads().tasks;
+        ASSERT_EQ(tasks.size(), c.fetched.empty() ? 1u : 2u) << c.what;
+        EXPECT_EQ(tasks.back().url, landscape) << c.what;
+        if (!c.fetched.empty()) {
+            EXPECT_EQ(tasks[0].url, c.fetched) << c.what;
         }
+        EXPECT_EQ(keys::bannerImagePath(0).get(), c.fetched.empty() ? "" : portraitPath) << c.what;
+        EXPECT_EQ(keys::BiggBannerlinkget0.get(), c.stored) << c.what;
+        EXPECT_EQ(keys::gameName1.get(), "Second") << c.what;
     }
 }
 

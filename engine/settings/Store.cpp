@@ -61,20 +61,32 @@ std::pair<char32_t, size_t> decodeUtf8(std::string_view text, size_t at) {
     return {c, length};
 }
 
-// TEXT as an XML 1.0 document can hold it, at most LIMIT bytes, cut before a whole character.
-std::string xmlSafe(std::string_view text, size_t limit = std::string::npos) {
+// The most bytes one byte of text takes in the file: markup characters and line ends are written as
+// entities ("&amp;", "&quot;", "&#13;", ...).
+size_t writtenBytes(std::string_view piece) {
+    if (piece.size() != 1) return piece.size();
+    return std::strchr("&<>\"'\r\n\t", piece[0]) && piece[0] ? 6 : 1;
+}
+
+// TEXT as an XML 1.0 document can hold it, taking at most LIMIT bytes in the file, cut before a
+// whole character.
+std::string xmlSafe(std::string_view text, size_t limit) {
     std::string out;
     out.reserve(std::min(text.size(), limit));
+    size_t written = 0;
     for (size_t at = 0; at < text.size();) {
         auto [c, length] = decodeUtf8(text, at);
         std::string_view piece = length ? text.substr(at, length) : std::string_view(kReplacement);
         at += length ? length : 1;
         if (length && !xmlChar(c)) continue;
-        if (out.size() + piece.size() > limit) break;
+        written += writtenBytes(piece);
+        if (written > limit) break;
         out += piece;
     }
     return out;
 }
+
+std::string safeKey(std::string_view key) { return xmlSafe(key, Store::kMaxKeyBytes); }
 
 Store::Value safeValue(Store::Value value) {
     if (auto* s = std::get_if<std::string>(&value)) *s = xmlSafe(*s, Store::kMaxStringBytes);
@@ -92,7 +104,7 @@ std::string readEntries(const pugi::xml_document& doc, std::map<std::string, Sto
         pugi::xml_attribute name = entry.attribute("name");
         if (kind != "boolean" && kind != "int" && kind != "string") continue;
         if (!name) return "<" + kind + "> without a name";
-        const std::string key = xmlSafe(name.value());
+        const std::string key = safeKey(name.value());
         if (kind == "string") {
             out[key] = safeValue(std::string(entry.child_value()));
             continue;
@@ -278,26 +290,18 @@ void Store::moveAside(const std::string& problem) {
                             "; starting from defaults");
 }
 
-bool Store::getBool(const std::string& key, bool def) const {
-    auto it = values_.find(key);
+template <typename T>
+T Store::get(const std::string& key, T def) const {
+    // Looked up under the key as a write keeps it, so every key reads back what was written to it.
+    auto it = values_.find(safeKey(key));
     if (it == values_.end()) return def;
-    auto* v = std::get_if<bool>(&it->second);
+    auto* v = std::get_if<T>(&it->second);
     return v ? *v : def;
 }
 
-int32_t Store::getInt(const std::string& key, int32_t def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    auto* v = std::get_if<int32_t>(&it->second);
-    return v ? *v : def;
-}
-
-std::string Store::getString(const std::string& key, const std::string& def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : def;
-}
+bool Store::getBool(const std::string& key, bool def) const { return get(key, def); }
+int32_t Store::getInt(const std::string& key, int32_t def) const { return get(key, def); }
+std::string Store::getString(const std::string& key, const std::string& def) const { return get(key, def); }
 
 void Store::setBool(const std::string& key, bool value) { set(key, value); }
 void Store::setInt(const std::string& key, int32_t value) { set(key, value); }
@@ -305,12 +309,12 @@ void Store::setString(const std::string& key, const std::string& value) { set(ke
 
 void Store::set(const std::string& key, Value value) {
     static const char* const kTypes[] = {"bool", "int", "string"};
-    const std::string safeKey = xmlSafe(key);
+    const std::string kept = safeKey(key);
     value = safeValue(std::move(value));
     Trace::Json json;
     std::visit([&json](const auto& v) { json = v; }, value);
-    trace_.event("set", {{"key", safeKey}, {"type", kTypes[value.index()]}, {"value", json}});
-    values_[safeKey] = std::move(value);
+    trace_.event("set", {{"key", kept}, {"type", kTypes[value.index()]}, {"value", json}});
+    values_[kept] = std::move(value);
     dirty_ = true;
 }
 
@@ -327,6 +331,13 @@ void Store::startFlush() {
     dirty_ = false;
     if (file_.empty() || !persists_) return;
     std::string data = serialize(values_);
+    // A file the next start would set aside is not written: the last one that can be read stays.
+    if (data.size() > kMaxFileBytes) {
+        log_.debug("Store", "settings not saved to " + file_ + ": " + std::to_string(data.size()) +
+                                " bytes, more than the " + std::to_string(kMaxFileBytes) + " a start reads");
+        failedSinceFlush_ = true;
+        return;
+    }
     if (!writer_) writer_ = std::make_unique<Writer>(replace_);
     if (writer_->ownProcess()) {
         writer_->hand(file_, std::move(data));

@@ -23,9 +23,11 @@ public:
     // Writes DATA over the file at PATH; returns an empty string or what went wrong.
     using Replace = std::function<std::string(const std::string& path, std::string_view data)>;
 
-    // A string value keeps at most this many bytes (cut at a character's start).
+    // A string value and a key keep at most what takes this many bytes in the file, entities
+    // counted (cut at a character's start).
     static constexpr size_t kMaxStringBytes = 64 * 1024;
-    // A file larger than this was not written by a store and is treated as broken.
+    static constexpr size_t kMaxKeyBytes = 1024;
+    // A file larger than this is treated as broken on reading, and never written.
     static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
 
     Store(Trace& trace, Log& log);
@@ -49,8 +51,10 @@ public:
     std::string getString(const std::string& key, const std::string& def = "") const;
 
     // Keys and string values are kept as the file can hold them: invalid UTF-8 becomes U+FFFD and
-    // characters XML 1.0 cannot carry (most control characters) are dropped; a string value is cut to
-    // kMaxStringBytes. Reads give back what was kept, as the next run reads it.
+    // characters XML 1.0 cannot carry (most control characters) are dropped; keys and string values
+    // are cut to kMaxKeyBytes and kMaxStringBytes. Reads give back what was kept, as the next run
+    // reads it. Settings that would make the file larger than kMaxFileBytes are kept in memory only
+    // (a failed write).
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int32_t value);
     void setString(const std::string& key, const std::string& value);
@@ -67,6 +71,8 @@ public:
 private:
     struct Writer;
     void set(const std::string& key, Value value);
+    template <typename T>
+    T get(const std::string& key, T def) const;
     void moveAside(const std::string& problem);
     bool reportFailures();
 

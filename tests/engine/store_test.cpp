@@ -366,6 +366,49 @@ TEST_F(StoreTest, ALongStringIsCutBeforeAWholeCharacter) {
     EXPECT_EQ(kept, "x" + accents.substr(0, Store::kMaxStringBytes - 2));
 }
 
+// Markup characters take up to six bytes each in the file; what is kept is bounded as written, so the
+// next start reads back every value instead of setting the file aside as too large.
+TEST_F(StoreTest, WhatItWritesTheNextStartReadsBack) {
+    struct Case {
+        const char* what;
+        std::string key, value;
+    };
+    const std::string big(7'200'000, '>');
+    const Case cases[] = {
+        {"a value of >", "v", big},
+        {"a value of &", "v", std::string(7'200'000, '&')},
+        {"a value of quotes and line ends", "v", std::string(3'000'000, '"') + std::string(3'000'000, '\r')},
+        {"a key of >", big, "v"},
+        {"a key of &", std::string(7'200'000, '&'), "v"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        Store first(trace, log);
+        first.open(file);
+        first.setString(c.key, c.value);
+        const std::string kept = first.getString(c.key);
+        EXPECT_FALSE(kept.empty()) << c.what;
+        ASSERT_TRUE(first.flush()) << c.what;
+        Store next(trace, log);
+        next.open(file);
+        EXPECT_FALSE(fs::exists(file + ".broken")) << c.what;
+        EXPECT_EQ(next.getString(c.key), kept) << c.what;
+    }
+}
+
+TEST_F(StoreTest, SettingsTooLargeToReadBackAreNotWrittenAndTheLastGoodFileStays) {
+    store.open(file);
+    store.setInt("load", 3);
+    ASSERT_TRUE(store.flush());
+    for (int i = 0; i < 200; ++i) store.setString("big" + std::to_string(i), std::string(Store::kMaxStringBytes, 'x'));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.getString("big199").size(), Store::kMaxStringBytes) << "kept for this run";
+    Store next(trace, log);
+    next.open(file);
+    EXPECT_EQ(next.getInt("load"), 3);
+    EXPECT_FALSE(fs::exists(file + ".broken"));
+}
+
 // The tick hands the values over and goes on; the write happens on the store's thread.
 TEST_F(StoreTest, StartFlushReturnsWhileTheWriteIsStillGoing) {
     std::promise<void> release;

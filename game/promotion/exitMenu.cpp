@@ -10,11 +10,12 @@ namespace {
 const char* const kDialogFile = "exitMenu.csb";
 const char* const kCoverFile = "Armatures/black.csb";
 
-// Centred on the design area, above the screen's own content.
+// Centred on the design area. The dialog's nodes take the dialog's own global z, so the dialog is
+// drawn above every overlay of its screen (the more-apps page, the level-complete popup), as it
+// answers before them.
 void placeCentred(eng::Node& node) {
     node.setPosition(eng::kDesignCentre);
     node.setAnchor({0.5f, 0.5f});
-    node.setGlobalZ(2);
 }
 }  // namespace
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "app/BuildSettings.h"
 #include "engine/content/Particles.h"
+#include "engine/core/DrawList.h"
 #include "engine/window/headless/Headless.h"
 #include "promotion/GamePlay.h"
 #include "promotion/exitMenu.h"
@@ -290,6 +292,75 @@ TEST_F(SoftwareCaptureTest, ScreenShotWritesTheFileAndRestoresTheFrame) {
     EXPECT_TRUE(level->home()->visible());
     EXPECT_TRUE(level->camera()->visible());
     EXPECT_TRUE(soundMenu()->visible());
+}
+
+// Whatever the child sees is what answers: the back key's dialog, which takes every touch while it is
+// open, is drawn above the more-apps page and the level-complete popup, and its "no" keeps the game.
+class ExitAboveOverlaysTest : public LevelTest {
+protected:
+    exitMenu* dialog() const {
+        for (auto& child : current()->children())
+            if (auto* d = dynamic_cast<exitMenu*>(child.get())) return d;
+        return nullptr;
+    }
+    // Whether all that is drawn of TOP's tree comes after all that is drawn of BELOW's.
+    bool drawnAbove(const eng::Node& top, const eng::Node& below) const {
+        std::vector<eng::DrawItem> items;
+        eng::collectDrawList(*engine->runningScene(), items);
+        auto under = [](const eng::Node* n, const eng::Node& root) {
+            for (; n; n = n->parent())
+                if (n == &root) return true;
+            return false;
+        };
+        size_t firstTop = items.size(), lastBelow = 0, drawnTop = 0, drawnBelow = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (under(items[i].node, top)) firstTop = std::min(firstTop, i), ++drawnTop;
+            if (under(items[i].node, below)) lastBelow = i, ++drawnBelow;
+        }
+        EXPECT_GT(drawnTop, 0u);
+        EXPECT_GT(drawnBelow, 0u);
+        return firstTop > lastBelow;
+    }
+    // Back, the dialog in place over OVERLAY, then "no" (where the overlay has a button too).
+    void backThenNo(const eng::Node& overlay) {
+        key(eng::Key::Back);
+        advance(0.5);
+        ASSERT_TRUE(dialog()->isOpen());
+        EXPECT_TRUE(drawnAbove(*dialog(), overlay));
+        tap(front_test::kExitNo);
+        advance(0.2);
+        EXPECT_FALSE(dialog()->isOpen());
+        EXPECT_FALSE(engine->quitRequested());
+        advance(1.5);
+    }
+};
+
+TEST_F(ExitAboveOverlaysTest, OverTheLevelCompletePopup) {
+    start(1)->finishLevel();
+    advanceTo(1.6);  // the popup's buttons take touches
+    LevelUp* popup = nullptr;
+    for (auto& child : current()->children())
+        if (auto* p = dynamic_cast<LevelUp*>(child.get())) popup = p;
+    ASSERT_NE(popup, nullptr);
+    backThenNo(*popup);
+    tap(kPopupHome);
+    advance(1.0);
+    EXPECT_EQ(trace.of("scene").back()["name"], "GamePlaySceneSelection") << "the popup answers again";
+}
+
+TEST_F(ExitAboveOverlaysTest, OverTheMoreAppsPage) {
+    TestLevelBase* level = start(1);
+    level->moreApps()->setScale(1);
+    advanceTo(1.0);
+    tap(kMoreApps);
+    advance(1.0);
+    eng::Node* page = nullptr;
+    for (auto& child : level->children())
+        if (dynamic_cast<GamePlay*>(child.get())) page = child.get();
+    ASSERT_NE(page, nullptr);
+    backThenNo(*page);
+    EXPECT_EQ(countOf("scene"), 1u);
+    EXPECT_TRUE(level->isPopupOpen()) << "the page is still up";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ develop=(
   # the campaign's memcheck slice
   valgrind
   # asset tools
-  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame
+  librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
 )
 campaign=(
   # fuzzing with libFuzzer, and the damaged-asset sweep's map of which play reads which asset

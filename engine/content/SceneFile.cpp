@@ -191,9 +191,10 @@ NodeSpec readNode(const Json& obj, const std::string& path, int depth) {
     if (obj.contains("children")) {
         const Json& children = obj["children"];
         if (!children.is_array()) fail(field("children"), "expected an array of nodes");
-        for (size_t i = 0; i < children.size(); ++i)
-            s.children.push_back(
-                readNode(children[i], path + "/" + nameFor(children[i], "#" + std::to_string(i)), depth + 1));
+        for (size_t i = 0; i < children.size(); ++i) {
+            std::string unnamed = std::string("#").append(std::to_string(i));
+            s.children.push_back(readNode(children[i], path + "/" + nameFor(children[i], unnamed), depth + 1));
+        }
     }
     return s;
 }

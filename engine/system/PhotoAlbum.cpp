@@ -44,7 +44,7 @@ std::string datedName(std::time_t now, int copy) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
     const std::string& product = eng::product().name;
     std::string name = product.empty() ? std::string(stamp) : product + " " + stamp;
-    if (copy > 1) name += " " + std::to_string(copy);
+    if (copy > 1) name.append(" ").append(std::to_string(copy));
     return name + ".png";
 }
 

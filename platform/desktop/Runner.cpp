@@ -197,7 +197,7 @@ private:
 int runWindow(const Options& options) {
     std::string error;
     eng::Window::Look look{"Puppy Salon", (std::filesystem::path(options.assets) / "desktop/icon.png").string(),
-                           kLetterbox};
+                           kLetterbox, options.fullScreen};
     std::unique_ptr<eng::Window> window;
     std::string caught;
     {

@@ -24,6 +24,7 @@ inline constexpr double kLongestRunSeconds = 24 * 60 * 60;
 
 struct Options {
     bool headless = false;
+    bool fullScreen = false;    // the window starts in full screen
     bool demo = false;          // every level played by itself from the demo folder's list
     std::string demoDir;        // where the demo's list and scripts are
     std::string recordAudio;    // (headless) WAV of the mixed sound; empty: none

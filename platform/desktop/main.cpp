@@ -16,6 +16,16 @@ namespace {
 
 const char* const kUsage =
     "usage: puppy-salon [options]\n"
+    "Puppy Salon: groom a puppy in four little games (hair salon, spa, house clean-up, dress-up).\n"
+    "\n"
+    "In the window the mouse is the finger. F11 switches full screen on and off. Escape (or\n"
+    "Backspace) asks whether to leave the game; pressed again, it takes the question away. The camera\n"
+    "keeps each photo in the pictures folder ($XDG_PICTURES_DIR, else the one named in\n"
+    "~/.config/user-dirs.dirs, else ~/Pictures) as \"Puppy Salon <date> <time>.png\". Addresses\n"
+    "outside the game open only past a parents' gate.\n"
+    "\n"
+    "Options:\n"
+    "  --fullscreen        start in full screen (F11 leaves it)\n"
     "  --headless          no window, no audio device, a virtual clock\n"
     "  --demo              every level played by itself (in the window, or headless)\n"
     "  --record-audio WAV  (headless) write the mixed sound to WAV, as the desktop mixer would play it\n"
@@ -98,6 +108,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
             return args[++i];
         };
         if (arg == "--help") return std::nullopt;
+        else if (arg == "--fullscreen") options.fullScreen = true;
         else if (arg == "--headless") options.headless = true;
         else if (arg == "--demo") options.demo = true;
         else if (arg == "--record-audio") options.recordAudio = value();
@@ -117,6 +128,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
     if (options.demo && (!options.script.empty() || secondsGiven || options.firstFrame))
         throw UsageError{"--demo excludes --script, --seconds and --first-frame"};
     if (!options.recordAudio.empty() && !options.headless) throw UsageError{"--record-audio needs --headless"};
+    if (options.fullScreen && options.headless) throw UsageError{"--fullscreen wants a window, not --headless"};
     options.dataDir = dataDir ? *dataDir : defaultDataDir();
     if (options.dataDir.empty()) throw UsageError{"--data-dir wants a folder"};
     // The game stores paths into this folder and looks them up later, when a relative one would be

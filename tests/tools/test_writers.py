@@ -101,19 +101,29 @@ class ParticleWriter(unittest.TestCase):
 
 
 class SpokenLines(unittest.TestCase):
-    def test_a_line_comes_out_the_same_on_a_first_run_and_after_it(self):
-        # The audio library espeak-ng starts sets up its runtime folders on a machine's first run and
-        # draws on the noise generator while it does; the samples must not change with it.
-        with tempfile.TemporaryDirectory() as fresh:
-            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": fresh, "TMPDIR": fresh}
-            made = []
-            for n in range(2):
-                out = Path(fresh) / f"line{n}.wav"
-                subprocess.run([sys.executable, str(sounds.SPEAK_SCRIPT), str(out), "en+f3", "130", "60",
-                                "Let's give the puppy a new hairdo!"], check=True, env=env)
-                made.append(out.read_bytes())
-            self.assertGreater(len(made[0]), 10000)
-            self.assertEqual(made[0], made[1])
+    def test_a_line_is_the_same_whatever_the_callers_home_and_locale(self):
+        # festival reads ~/.festivalrc; a user's own voice settings must not reach the assets.
+        line = "Let's give the puppy a new hairdo!"
+        with tempfile.TemporaryDirectory() as home:
+            plain = Path(home) / "plain.wav"
+            sounds.say(plain, line)
+            # A personal lexicon entry, as a user of festival might have: "puppy" said as "cat".
+            Path(home, ".festivalrc").write_text("(lex.select \"cmu\")\n"
+                                                 "(lex.add.entry '(\"puppy\" n (((k ae t) 1))))\n")
+            odd = {"HOME": home, "LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"}
+            saved = {k: os.environ.get(k) for k in odd}
+            os.environ.update(odd)
+            try:
+                again = Path(home) / "again.wav"
+                sounds.say(again, line)
+            finally:
+                for k, v in saved.items():
+                    if v is None:
+                        os.environ.pop(k)
+                    else:
+                        os.environ[k] = v
+            self.assertGreater(plain.stat().st_size, 50000)
+            self.assertEqual(plain.read_bytes(), again.read_bytes())
 
 
 if __name__ == "__main__":

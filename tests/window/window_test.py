@@ -29,6 +29,15 @@ START_TIMEOUT = 60
 STORE = "market://details?id=com.puppysalon.game"
 
 
+def own_environment(**values):
+    """The caller's environment less what steers the game or its display (the XDG folders, SDL's
+    drivers, the display), with VALUES set: a run depends on nothing the caller happens to have set."""
+    steering = ("XDG_", "SDL_", "DISPLAY", "WAYLAND_DISPLAY")
+    env = {k: v for k, v in os.environ.items() if not k.startswith(steering)}
+    env.update(values)
+    return env
+
+
 def wait_for(what, check, timeout=TIMEOUT, step=0.05):
     """Polls CHECK until it gives something true; fails the test naming WHAT after TIMEOUT seconds."""
     end = time.monotonic() + timeout
@@ -97,8 +106,9 @@ class Game:
         opener = tools / "xdg-open"
         opener.write_text(f'#!/bin/sh\necho "$@" >> "{self.opened}"\n')
         opener.chmod(0o755)
-        env = dict(display.env, HOME=str(self.folder / "home"), PATH=f"{tools}:{os.environ['PATH']}",
-                   SDL_AUDIODRIVER=audio, SDL_DISKAUDIOFILE=str(self.audio), XDG_RUNTIME_DIR=str(self.folder))
+        env = own_environment(DISPLAY=display.name, HOME=str(self.folder / "home"),
+                              PATH=f"{tools}:{os.environ['PATH']}", SDL_AUDIODRIVER=audio,
+                              SDL_DISKAUDIOFILE=str(self.audio), XDG_RUNTIME_DIR=str(self.folder))
         closed = "http://127.0.0.1:9"
         self.process = subprocess.Popen([str(PROGRAM), "--data-dir", str(self.data), "--trace", str(self.trace),
                                          "--set", f"bannerFeedUrl={closed}/a.xml", "--set",
@@ -256,6 +266,14 @@ class WindowTest(unittest.TestCase):
         game.await_log("Window", "full screen off")
         wait_for("the window back to its size", lambda: game.geometry()[2:] == (960, 640))
 
+    def test_fullscreen_starts_covering_the_screen_and_f11_leaves_it(self):
+        game = self.start("--fullscreen")
+        wait_for("a full-screen window", lambda: game.geometry()[2:] == (1280, 800))
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.run("xprop", "-id", game.window, "_NET_WM_STATE"))
+        game.keys("F11")
+        game.await_log("Window", "full screen off")
+        wait_for("the window at its own size", lambda: game.geometry()[2:] == (960, 640))
+
     def test_closing_the_window_raises_the_exit_dialog_once_and_a_second_close_ends_the_game(self):
         game = self.start()
         game.title_ready()
@@ -353,8 +371,7 @@ class NoDisplayTest(unittest.TestCase):
     def test_without_a_display_it_runs_headless_into_a_temporary_folder_it_names(self):
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
-            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-            env.update(TMPDIR=str(tmp / "scratch"), HOME=str(tmp / "home"))
+            env = own_environment(TMPDIR=str(tmp / "scratch"), HOME=str(tmp / "home"))
             (tmp / "scratch").mkdir()
             data = tmp / "player"
             run = subprocess.run([str(PROGRAM), "--data-dir", str(data)], env=env, capture_output=True, text=True,

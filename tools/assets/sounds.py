@@ -1,10 +1,12 @@
-"""Synthesising the game's sounds: effects with sox, spoken lines with espeak-ng, tunes note by note.
+"""Synthesising the game's sounds: effects with sox, spoken lines with festival, tunes note by note.
 
 Every sound goes the same way out: mono 44.1 kHz, brought to the loudness of its kind (music, effect or
-voice: an RMS target under a peak ceiling, see LEVELS), encoded by lame at fixed settings. sox runs with -R (repeatable random numbers, for noise and plucked strings) and -D (no
-dither), and spoken lines come from speak.py, which seeds espeak-ng's noise itself, so the same recipe
-gives the same bytes on every machine.
+voice: an RMS target under a peak ceiling, see LEVELS), encoded by lame at fixed settings. sox runs
+with -R (repeatable random numbers, for noise and plucked strings) and -D (no dither), and festival's
+HTS voice draws on no random numbers and runs in an empty home of its own (no ~/.festivalrc), so the
+same recipe gives the same bytes on every machine.
 """
+import os
 import re
 import subprocess
 import sys
@@ -23,7 +25,12 @@ LAME_FLAGS = ["--quiet", "--noreplaygain", "-q", "2", "-b", "96", "-m", "m"]
 # Intermediate files are 32-bit float so that mixing never clips before the final normalisation.
 _RAW = ["-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
 
-SPEAK_SCRIPT = Path(__file__).resolve().parent / "speak.py"
+# The spoken lines: festival's HTS voice of the ARCTIC speaker "slt" (festvox-us-slt-hts), the most
+# natural of Debian's offline English voices. Told to a small child: a little slower, and raised a
+# half-tone and a half (sox's pitch, which keeps the speed) to sound brighter and friendlier.
+VOICE = "voice_cmu_us_slt_arctic_hts"
+VOICE_SPEED = 0.88
+VOICE_PITCH_CENTS = 150
 
 _NOTE_STEPS = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
 
@@ -69,15 +76,26 @@ def effect(mp3, seconds, *chain):
         encode(wav, mp3)
 
 
-def speech(mp3, text, voice="en+f3", words_per_minute=130, pitch=60):
-    """A spoken line in a friendly voice, a little slower than normal speech."""
+def say(wav, text, speed=VOICE_SPEED):
+    """TEXT spoken by the game's voice into WAV (festival's own rate), SPEED times as fast as it reads."""
+    setup = f"({VOICE})\n(set! hts_engine_params (append hts_engine_params (list (list \"-r\" {speed}))))\n"
+    with tempfile.TemporaryDirectory() as home:
+        script = Path(home) / "voice.scm"
+        script.write_text(setup, encoding="utf-8")
+        # Nothing of the caller's environment (locale, ~/.festivalrc) reaches the voice.
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LC_ALL": "C.UTF-8"}
+        subprocess.run(["text2wave", "-eval", str(script), "-o", str(wav)], input=text, text=True, check=True,
+                       env=env, stdout=subprocess.DEVNULL)
+
+
+def speech(mp3, text):
+    """A spoken line in the game's friendly voice."""
     with tempfile.TemporaryDirectory() as tmp:
         spoken = Path(tmp) / "spoken.wav"
-        subprocess.run([sys.executable, str(SPEAK_SCRIPT), str(spoken), voice, str(words_per_minute), str(pitch), text],
-                       check=True)
+        say(spoken, text)
         # A short lead-in and tail of silence, so that no decoder clips the first or last sound.
         padded = Path(tmp) / "padded.wav"
-        _sox(spoken, *_RAW, padded, "pad", 0.05, 0.1)
+        _sox(spoken, *_RAW, padded, "pitch", VOICE_PITCH_CENTS, "pad", 0.05, 0.1)
         encode(padded, mp3, "voice")
 
 

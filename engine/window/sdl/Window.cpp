@@ -284,7 +284,8 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* window = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           int(kDesignSize.width), int(kDesignSize.height),
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (look.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
         auto out = fail("cannot open a window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

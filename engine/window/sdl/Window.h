@@ -16,6 +16,7 @@ public:
         std::string title;
         std::string icon;  // PNG path; empty or unreadable: the system's default icon
         Color bars;        // around the design area when the window is not 3:2
+        bool fullScreen = false;  // opens covering the screen (F11 still toggles)
     };
     struct Callbacks {
         std::function<void()> onBackground, onForeground;

@@ -64,8 +64,22 @@ void Files::setAssetRoot(std::string root) { root_ = std::move(root); }
 
 void Files::addSearchPath(const std::string& folder) { paths_.push_back(folder); }
 
+// Content names what it loads, so a name must not lead out of the assets: no ".." step, and a full
+// path only to a file of the app's own writable folder (a downloaded picture).
+bool Files::allowed(const std::string& name) const {
+    const fs::path path(name);
+    for (const fs::path& step : path)
+        if (step == "..") return false;
+    if (!path.is_absolute()) return true;
+    std::error_code ec;
+    const fs::path own = fs::absolute(writable_, ec).lexically_normal();
+    if (ec) return false;
+    const fs::path inside = path.lexically_normal().lexically_relative(own);
+    return !inside.empty() && *inside.begin() != ".." && *inside.begin() != ".";
+}
+
 std::optional<std::string> Files::resolve(const std::string& name) const {
-    if (name.empty()) return std::nullopt;
+    if (name.empty() || !allowed(name)) return std::nullopt;
     std::error_code ec;
     if (fs::path(name).is_absolute()) {
         if (fs::is_regular_file(name, ec)) return name;

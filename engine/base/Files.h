@@ -16,7 +16,8 @@ public:
     void addSearchPath(const std::string& folder);
     const std::vector<std::string>& searchPaths() const { return paths_; }
 
-    // Full path of an asset name, or nullopt if no search path holds it. Absolute names are taken as they are.
+    // Full path of an asset name, or nullopt if no search path holds it. A name with a ".." step is
+    // refused, and so is a full path outside the writable folder.
     std::optional<std::string> resolve(const std::string& name) const;
     // Whole file content, or nullopt if it cannot be read.
     std::optional<std::string> read(const std::string& name) const;
@@ -30,6 +31,8 @@ public:
     int removePartialFiles() const;
 
 private:
+    bool allowed(const std::string& name) const;
+
     std::string root_ = ".";
     std::vector<std::string> paths_;
     std::string writable_ = ".";

@@ -29,6 +29,13 @@ constexpr int kMaxParticles = 10000;
 // Particles a second at most: a tick then spawns at most a few thousand, and a rate a float cannot
 // step through never reaches the emitter.
 constexpr float kMaxEmissionRate = 100000;
+// Every other value is bounded to what can be drawn: a particle stays a few screens across at most,
+// lives a minute at most, and its arithmetic stays far from a float's limits.
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxLife = 60;
+constexpr float kMaxSize = 2048;
+constexpr float kMaxDistance = 10000;  // points, points a second, points a second squared
+constexpr float kMaxDegrees = 3600;
 constexpr int kDotSize = 32;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -78,14 +85,23 @@ float attribute(const pugi::xml_node& e, const char* name, float fallback) {
     return parseFloat(a.value(), std::string("<") + e.name() + "> " + name);
 }
 
-Ranged ranged(const pugi::xml_node& e, Ranged fallback) {
+std::string bound(float limit) { return std::to_string(static_cast<int>(limit)); }
+
+// A value whose every pick, value ± variance, lies within ±LIMIT.
+Ranged ranged(const pugi::xml_node& e, Ranged fallback, float limit) {
     checkAttributes(e, {"value", "variance"});
-    return {attribute(e, "value", fallback.value), attribute(e, "variance", 0)};
+    Ranged r{attribute(e, "value", fallback.value), attribute(e, "variance", 0)};
+    if (std::fabs(r.value) + std::fabs(r.variance) > limit)
+        throw FormatError(std::string("<") + e.name() + ">: value and variance must stay within ±" + bound(limit));
+    return r;
 }
 
-Vec2 vec(const pugi::xml_node& e) {
+Vec2 vec(const pugi::xml_node& e, float limit) {
     checkAttributes(e, {"x", "y"});
-    return {attribute(e, "x", 0), attribute(e, "y", 0)};
+    Vec2 v{attribute(e, "x", 0), attribute(e, "y", 0)};
+    if (std::fabs(v.x) > limit || std::fabs(v.y) > limit)
+        throw FormatError(std::string("<") + e.name() + ">: x and y must stay within ±" + bound(limit));
+    return v;
 }
 
 Rgba rgba(const pugi::xml_node& e, Rgba fallback) {
@@ -106,7 +122,8 @@ void readElement(const pugi::xml_node& e, ParticleConfig& c) {
         c.texture = e.child_value();
     } else if (n == "duration") {
         c.duration = text(e);
-        if (c.duration < 0 && c.duration != -1) throw FormatError("<duration>: expected -1 or seconds >= 0");
+        if ((c.duration < 0 && c.duration != -1) || c.duration > kMaxSeconds)
+            throw FormatError("<duration>: expected -1 or seconds 0.." + bound(kMaxSeconds));
     } else if (n == "maxParticles") {
         float m = text(e);
         if (m != std::floor(m) || m < 1 || m > kMaxParticles)
@@ -118,24 +135,24 @@ void readElement(const pugi::xml_node& e, ParticleConfig& c) {
             throw FormatError("<emissionRate>: expected particles a second, 0.." +
                               std::to_string(static_cast<int>(kMaxEmissionRate)));
     } else if (n == "life") {
-        c.life = ranged(e, c.life);
+        c.life = ranged(e, c.life, kMaxLife);
         if (c.life.value <= 0) throw FormatError("<life>: value must be above 0");
     } else if (n == "angle") {
-        c.angle = ranged(e, c.angle);
+        c.angle = ranged(e, c.angle, kMaxDegrees);
     } else if (n == "speed") {
-        c.speed = ranged(e, c.speed);
+        c.speed = ranged(e, c.speed, kMaxDistance);
     } else if (n == "gravity") {
-        c.gravity = vec(e);
+        c.gravity = vec(e, kMaxDistance);
     } else if (n == "positionVariance") {
-        c.positionVariance = vec(e);
+        c.positionVariance = vec(e, kMaxDistance);
     } else if (n == "startSize") {
-        c.startSize = ranged(e, c.startSize);
+        c.startSize = ranged(e, c.startSize, kMaxSize);
     } else if (n == "endSize") {
-        c.endSize = ranged(e, c.endSize);
+        c.endSize = ranged(e, c.endSize, kMaxSize);
     } else if (n == "startSpin") {
-        c.startSpin = ranged(e, c.startSpin);
+        c.startSpin = ranged(e, c.startSpin, kMaxDegrees);
     } else if (n == "endSpin") {
-        c.endSpin = ranged(e, c.endSpin);
+        c.endSpin = ranged(e, c.endSpin, kMaxDegrees);
     } else if (n == "startColor") {
         c.startColor = rgba(e, c.startColor);
     } else if (n == "startColorVariance") {

@@ -422,22 +422,33 @@ Timeline* requireTimeline(Node& node, const std::string& file) {
     return runOn(node, timeline.take());
 }
 
-Node& requireChild(const Node& parent, const std::string& name) {
+Node& requireChild(const Node& parent, const std::string& name, Use use) {
     Node* found = parent.child(name);
     if (!found) missingContent("no child \"" + name + "\" under node \"" + parent.name() + "\"");
-    requirePicture(*found);
+    if (use == Use::touched) requirePicture(*found);
     return *found;
 }
 
+namespace {
+void requireDecoded(const Texture& texture) {
+    std::string error;
+    if (!engine().renderer().decodeNow(texture, &error)) missingContent(error);
+}
+}  // namespace
+
 void requirePicture(const Node& node) {
     auto* sprite = dynamic_cast<const Sprite*>(&node);
-    if (!sprite || sprite->texture() || sprite->imageName().empty()) return;
-    requireTexture(sprite->imageName());
+    if (!sprite || sprite->imageName().empty()) return;
+    if (sprite->texture())
+        requireDecoded(*sprite->texture());
+    else
+        requireTexture(sprite->imageName());
 }
 
 std::shared_ptr<Texture> requireTexture(const std::string& name) {
     auto texture = engine().textures().get(name);
     if (!texture) missingContent(engine().textures().failure(name));
+    requireDecoded(*texture);
     return texture;
 }
 
@@ -453,15 +464,15 @@ Node* findPath(const Node& root, const std::string& path) {
     return node;
 }
 
-Node& requirePath(const Node& root, const std::string& path) {
+Node& requirePath(const Node& root, const std::string& path, Use use) {
     Node* found = findPath(root, path);
     if (!found) missingContent("no node \"" + path + "\" under node \"" + root.name() + "\"");
-    requirePicture(*found);
+    if (use == Use::touched) requirePicture(*found);
     return *found;
 }
 
 ParticleSystem& requireParticles(const Node& root, const std::string& path) {
-    auto* particles = dynamic_cast<ParticleSystem*>(&requirePath(root, path));
+    auto* particles = dynamic_cast<ParticleSystem*>(&requirePath(root, path, Use::shown));
     if (!particles) missingContent("node \"" + path + "\" under node \"" + root.name() + "\" is not a particle system");
     return *particles;
 }

@@ -23,20 +23,21 @@ Result<std::unique_ptr<Timeline>> loadTimeline(const std::string& file);
 Timeline* runOn(Node& node, std::unique_ptr<Timeline> timeline);
 
 // For content a screen cannot do without: a missing file or node ends the program with a diagnostic
-// naming it, never a crash through a null pointer later. Pictures count too: a node a screen names
-// is hit, dragged or met by its box, which a sprite gets from its picture, so a named sprite whose
-// picture is missing or unreadable ends the program naming the picture (requirePicture), and so does
-// a picture that a required timeline or a screen swaps in (requireTexture).
+// naming it, never a crash through a null pointer later. Pictures count when play depends on them: a
+// node the player touches or drags, or that a step meets, is hit by its box, which a sprite gets from
+// its picture; such a picture that is missing, larger than kMaxPictureSide or not decodable in full
+// ends the program naming it. A node that is only shown needs no picture: one that fails shows nothing.
+enum class Use { touched, shown };
 std::unique_ptr<Node> requireNode(const std::string& file);
 Timeline* requireTimeline(Node& node, const std::string& file);  // loadTimeline + runOn
-Node& requireChild(const Node& parent, const std::string& name);  // + requirePicture
+Node& requireChild(const Node& parent, const std::string& name, Use use = Use::touched);
 // The node at PATH under ROOT, child names separated by "/" ("" is ROOT itself), or null.
 Node* findPath(const Node& root, const std::string& path);
-Node& requirePath(const Node& root, const std::string& path);  // + requirePicture
-// NODE, if it is a sprite naming a picture that did not load, ends the program naming the picture.
+Node& requirePath(const Node& root, const std::string& path, Use use = Use::touched);
+// NODE, if it is a sprite naming a picture that did not load or does not decode, ends the program
+// naming the picture.
 void requirePicture(const Node& node);
-// The picture NAME, its size read now (its pixels may come later): a missing or unreadable one ends
-// the program naming it.
+// The picture NAME, decoded now: a missing, oversized or undecodable one ends the program naming it.
 std::shared_ptr<Texture> requireTexture(const std::string& name);
 ParticleSystem& requireParticles(const Node& root, const std::string& path);  // the node at PATH, which must be one
 // The exit status of a program ended for missing content.

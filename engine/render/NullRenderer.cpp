@@ -42,13 +42,22 @@ bool readImageSize(const std::string& b, int* width, int* height) {
     return false;
 }
 
-std::shared_ptr<Texture> NullRenderer::loadTexture(const std::string& path, std::string* error) {
+std::optional<std::string> readPictureFile(const std::string& path, int* width, int* height, std::string* error) {
     auto bytes = readFile(path);
+    std::string why;
+    if (!bytes || !readImageSize(*bytes, width, height))
+        why = "not a readable PNG or JPEG picture: " + path;
+    else if (*width > kMaxPictureSide || *height > kMaxPictureSide)
+        why = "picture larger than the game draws: " + path + " (" + std::to_string(*width) + " x " +
+              std::to_string(*height) + ", at most " + std::to_string(kMaxPictureSide) + " a side)";
+    if (why.empty()) return bytes;
+    if (error) *error = why;
+    return std::nullopt;
+}
+
+std::shared_ptr<Texture> NullRenderer::loadTexture(const std::string& path, std::string* error) {
     int w = 0, h = 0;
-    if (!bytes || !readImageSize(*bytes, &w, &h)) {
-        if (error) *error = "not a readable PNG or JPEG picture: " + path;
-        return nullptr;
-    }
+    if (!readPictureFile(path, &w, &h, error)) return nullptr;
     return std::make_shared<SizedTexture>(w, h);
 }
 

@@ -2,6 +2,7 @@
 // A renderer that draws nothing: pictures get their real sizes (read from the PNG or JPEG header) and no
 // pixels. Used by tests and by headless runs that take no snapshot.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -28,5 +29,8 @@ private:
 
 // Width and height from a PNG or JPEG file's header; false if it is neither or is cut short.
 bool readImageSize(const std::string& bytes, int* width, int* height);
+// The bytes of the picture file PATH and its size from its header, or nothing with *error naming the
+// file: unreadable, neither PNG nor JPEG, or larger than kMaxPictureSide a side.
+std::optional<std::string> readPictureFile(const std::string& path, int* width, int* height, std::string* error);
 
 }  // namespace eng

@@ -15,6 +15,9 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
 
 Texture::Texture(int w, int h) : width_(w), height_(h), serial_(++g_serials) {}
 
+// A renderer that has every picture's pixels from the start has nothing left to decode.
+bool Renderer::decodeNow(const Texture&, std::string*) { return true; }
+
 void Frame::clearAll(Color background) {
     clear = background;
     calls.clear();

@@ -56,12 +56,19 @@ struct Frame {
     bool operator==(const Frame& other) const;
 };
 
+// The largest picture side the game draws, in pixels: what every GPU it runs on can hold as a texture.
+// A picture whose header claims more is refused when it is loaded.
+inline constexpr int kMaxPictureSide = 4096;
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
 
     // Decodes an image file (PNG or JPEG) into a texture. On failure returns null and sets *error.
     virtual std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) = 0;
+    // Makes TEXTURE's pixels ready now, if the renderer decodes them later: false with *error naming the
+    // picture when they cannot be decoded in full. For pictures play depends on, checked when bound.
+    virtual bool decodeNow(const Texture& texture, std::string* error);
     // A texture from straight (not premultiplied) RGBA8 pixels, rows top to bottom.
     virtual std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) = 0;
 

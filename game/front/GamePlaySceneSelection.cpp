@@ -65,7 +65,7 @@ bool GamePlaySceneSelection::init() {
         std::string n = std::to_string(i + 1);
         board[i] = &eng::requireChild(*sceneNode, "select" + n);
         boardTimeline[i] = attachPaused(*board[i], "Select" + n + ".csb");
-        eng::Node& puppy = eng::requireChild(*board[i], "Dog");
+        eng::Node& puppy = eng::requireChild(*board[i], "Dog", eng::Use::shown);
         puppyTimeline[i] = attachPaused(puppy, "selectChar" + n + ".csb");
         boardArmed[i] = false;
     }
@@ -84,6 +84,7 @@ void GamePlaySceneSelection::onEnter() {
     auto homeButton = eng::Sprite::create("home.png");
     homeButton->setName("home");
     homeButton->setPosition(460, 35);
+    eng::requirePicture(*homeButton);
     home = addChild(std::move(homeButton), 1);
 
     screen::addExitDialog(*this);

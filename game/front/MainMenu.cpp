@@ -115,7 +115,7 @@ void MainMenu::attachChildTimelines() {
 
     for (int i = 0; i < 2; ++i) {
         std::string digit = std::to_string(i + 1);
-        eng::Node& dog = eng::requireChild(*mainNode, "Dog" + digit);
+        eng::Node& dog = eng::requireChild(*mainNode, "Dog" + digit, eng::Use::shown);
         dogTimeline[i] = eng::requireTimeline(dog, "MainDog" + digit + ".csb");
     }
 }

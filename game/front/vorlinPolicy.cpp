@@ -3,6 +3,7 @@
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
 #include "app/Screen.h"
+#include "engine/content/SceneFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
@@ -52,6 +53,7 @@ void vorlinPolicy::showpolicyBg() {
     auto crossSprite = eng::Sprite::create("privecypolicy/cross.png");
     crossSprite->setPosition(926.2f, 45.63f);
     crossSprite->setScale(0.72f);
+    eng::requirePicture(*crossSprite);
     cross = addChild(std::move(crossSprite), 8);
 }
 

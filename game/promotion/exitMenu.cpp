@@ -69,7 +69,7 @@ void exitMenu::loadDefault() {
     dialogTimeline = eng::requireTimeline(*dialogRoot, kDialogFile);
     dialogTimeline->pauseAt(0);
 
-    panel = &eng::requireChild(*dialogRoot, "text");
+    panel = &eng::requireChild(*dialogRoot, "text", eng::Use::shown);
     yesButton = &eng::requireChild(*panel, "yes");
     noButton = &eng::requireChild(*panel, "no");
 }

@@ -112,4 +112,25 @@ TEST_F(FilesTest, StartUpRemovesOnlyThePartialFilesOfTheWritableFolder) {
     EXPECT_EQ(names(), kept);
 }
 
+// Content names what it loads: no name may lead out of the assets, whatever a scene or particle file
+// says; the one full path taken is a file of the app's own writable folder (a downloaded picture).
+TEST_F(FilesTest, AssetNamesStayInsideTheAssetRootAndTheWritableFolder) {
+    fs::create_directories(path("assets/pictures"));
+    fs::create_directories(path("data"));
+    write("assets/pictures/a.png", "a");
+    write("outside.png", "secret");
+    write("data/downloaded.jpg", "d");
+    eng::Files files;
+    files.setAssetRoot(path("assets"));
+    files.addSearchPath("pictures");
+    files.setWritableFolder(path("data"));
+    EXPECT_EQ(files.resolve("pictures/a.png"), path("assets") + "/pictures/a.png");
+    EXPECT_EQ(files.resolve("a.png"), path("assets") + "/pictures/a.png") << "through a search path";
+    EXPECT_EQ(files.resolve(path("data/downloaded.jpg")), path("data/downloaded.jpg"));
+    for (const std::string& name : {std::string("../outside.png"), std::string("pictures/../../outside.png"),
+                                    path("outside.png"), std::string("/etc/passwd"),
+                                    path("data/../outside.png"), path("data")})
+        EXPECT_EQ(files.resolve(name), std::nullopt) << name;
+}
+
 }  // namespace

@@ -169,6 +169,15 @@ TEST_F(ParticlesTest, BadFilesAreErrorsAndGiveAnEmptySystem) {
         {"<particles version=\"1\"><blend>screen</blend></particles>", "<blend>"},
         {"<particles version=\"1\"><emissionRate>1e30</emissionRate></particles>", "<emissionRate>"},
         {"<particles version=\"1\"><emissionRate>100001</emissionRate></particles>", "<emissionRate>"},
+        // Every value bounded to what can be drawn: these once grew to gigabytes or overflowed the stack.
+        {"<particles version=\"1\"><endSize value=\"1000000\"/></particles>", "<endSize>: value and variance"},
+        {"<particles version=\"1\"><startSize value=\"20\" variance=\"3e38\"/></particles>", "<startSize>"},
+        {"<particles version=\"1\"><speed value=\"100\" variance=\"1e9\"/></particles>", "<speed>"},
+        {"<particles version=\"1\"><startSpin value=\"0\" variance=\"3e38\"/></particles>", "<startSpin>"},
+        {"<particles version=\"1\"><gravity x=\"0\" y=\"-1e20\"/></particles>", "<gravity>"},
+        {"<particles version=\"1\"><positionVariance x=\"1e9\"/></particles>", "<positionVariance>"},
+        {"<particles version=\"1\"><life value=\"1\" variance=\"1e6\"/></particles>", "<life>"},
+        {"<particles version=\"1\"><duration>1e12</duration></particles>", "<duration>"},
     };
     int i = 0;
     for (const Case& c : cases) {

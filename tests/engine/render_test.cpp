@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlTexture.h"
@@ -18,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using eng::Color;
+using eng::Vec2;
 using eng::Vertex;
 
 namespace {
@@ -258,6 +261,79 @@ TEST_F(SoftwareRenderTest, APictureBrokenPastItsHeaderHasItsSizeDrawsNothingAndI
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
     fs::remove(file);
+}
+
+// What play depends on is decoded when it is bound, not assumed: a picture cut short, with one byte
+// of its pixel data flipped, or whose header claims more than the game can draw, is found then. The
+// last kind is refused at load, so it never makes a box as large as its claim.
+TEST_F(SoftwareRenderTest, DamagedPicturesAreFoundWhenDecodedNowAndHugeOnesAreRefusedAtLoad) {
+    const fs::path folder = fs::temp_directory_path() / ("puppy-damaged-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    renderer->beginFrame({200, 120, 40, 255});
+    renderer->endFrame();
+    std::string error;
+    ASSERT_TRUE(renderer->savePng((folder / "good.png").string(), &error)) << error;
+    const std::string good = *eng::readFile((folder / "good.png").string());
+    auto damaged = [&](const char* name, std::string bytes) {
+        const std::string path = (folder / name).string();
+        EXPECT_EQ(eng::replaceFile(path, bytes), "");
+        return path;
+    };
+    std::string flipped = good, huge = good;
+    flipped[good.size() - 20] = char(flipped[good.size() - 20] ^ 0x10);  // inside the pixel data
+    for (int at : {16, 20}) huge.replace(size_t(at), 4, std::string("\x00\x00\xEA\x60", 4));  // 60000
+
+    auto whole = renderer->loadTexture(damaged("whole.png", good), &error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_TRUE(renderer->decodeNow(*whole, &error)) << error;
+    const std::string cut = damaged("cut.png", good.substr(0, good.size() / 2));
+    for (const std::string& path : {cut, damaged("flipped.png", flipped)}) {
+        auto texture = renderer->loadTexture(path, &error);
+        ASSERT_TRUE(texture) << path << ": the header reads";
+        error.clear();
+        EXPECT_FALSE(renderer->decodeNow(*texture, &error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_FALSE(renderer->decodeNow(*texture, &error)) << path << ": and stays unreadable";
+    }
+    const std::string hugePath = damaged("huge.png", huge);
+    EXPECT_FALSE(renderer->loadTexture(hugePath, &error));
+    EXPECT_NE(error.find("larger than the game draws: " + hugePath + " (60000 x 60000"), std::string::npos) << error;
+    fs::remove_all(folder);
+}
+
+// Triangles the blitter cannot hold however they are split (coordinates no float arithmetic survives,
+// texture coordinates far outside the picture) are left out, never split for ever; the rest of the
+// call is drawn.
+TEST_F(SoftwareRenderTest, TrianglesNoSplittingCanHoldAreLeftOut) {
+    auto texture = halves(*renderer);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const Color c{255, 255, 255, 255};
+    std::vector<Vertex> v;
+    for (Vec2 far : {Vec2{nan, 300}, Vec2{inf, -inf}, Vec2{3e38f, -3e38f}, Vec2{1e30f, 1e30f}})
+        v.insert(v.end(), {Vertex{{0, 0}, 0, 0, c}, Vertex{far, 1, 0, c}, Vertex{{0, 640}, 0, 1, c}});
+    v.insert(v.end(), {Vertex{{0, 0}, 0, 0, c}, Vertex{{960, 0}, 1e30f, 0, c}, Vertex{{0, 640}, 0, 1e30f, c}});
+    const auto left = quad(0, 0, 480, 640, c);
+    v.insert(v.end(), left.begin(), left.end());
+    renderer->beginFrame({0, 0, 0, 255});
+    draw(v, texture.get());
+    renderer->endFrame();
+    expectNear(at(kW / 8, kH / 2), {255, 0, 0}, 0, "the plain quad after them");
+    expectNear(at(kW * 3 / 4, kH / 2), {0, 0, 0}, 0, "nothing where only the unholdable ones reach");
+}
+
+// A quad far larger than the output (a particle of a huge size) turned or mirrored would be copied
+// through surfaces as large as itself: it is drawn clipped instead, with the same texels.
+TEST_F(SoftwareRenderTest, HugeTurnedQuadsAreDrawnClippedWithTheirTexels) {
+    auto texture = halves(*renderer);
+    const float r = 5000;
+    const Color c{255, 255, 255, 255};
+    Vertex left{{480 - r, 320 + r}, 0, 1, c}, top{{480 + r, 320 + r}, 0, 0, c}, right{{480 + r, 320 - r}, 1, 0, c},
+        bottom{{480 - r, 320 - r}, 1, 1, c};
+    renderer->beginFrame({0, 0, 0, 255});
+    draw({left, top, right, left, right, bottom}, texture.get());
+    renderer->endFrame();
+    expectNear(at(kW / 2, 20), {255, 0, 0}, 0, "above the middle: the red half");
+    expectNear(at(kW / 2, kH - 20), {0, 0, 255}, 0, "below it: the blue half");
 }
 
 // A frame's pictures are decoded together before it is drawn.

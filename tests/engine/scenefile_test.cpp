@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
+#include "engine/window/headless/Headless.h"
 #include "tests/support/EngineTest.h"
 
 using eng::Node;
@@ -190,6 +195,49 @@ TEST_F(SceneFileDeathTest, ANamedSpriteWithoutItsPictureEndsTheProgramNamingTheP
     EXPECT_EXIT(eng::requireTexture("gone.png"), missing, "missing picture: gone.png");
     EXPECT_EQ(&eng::requireChild(*root, "bare"), root->child("bare")) << "a sprite that names no picture needs none";
     EXPECT_NE(eng::requireTexture("box.png"), nullptr);
+}
+
+// Play depends on the pictures of what the player touches: one cut short, with a byte of its pixels
+// flipped, or claiming more than the game draws ends the program naming it, headless too, where no
+// frame would have decoded it. Only shown, the same pictures show nothing, and the huge one makes no box.
+TEST(PictureUseDeathTest, TouchedPicturesMustDecodeInFullShownOnesNeedNot) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto missing = testing::ExitedWithCode(eng::kMissingContentStatus);
+    eng::HeadlessEngine headless = eng::makeHeadlessEngine(16, 16);
+    eng::Engine& engine = *headless.engine;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("puppy-picture-use-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    engine.files.setAssetRoot(folder.string());
+    engine.files.setWritableFolder((folder / "data").string());
+    engine.renderer().beginFrame({90, 200, 120, 255});
+    engine.renderer().endFrame();
+    std::string error;
+    ASSERT_TRUE(engine.renderer().savePng((folder / "whole.png").string(), &error)) << error;
+    const std::string whole = *eng::readFile((folder / "whole.png").string());
+    std::string flipped = whole, huge = whole;
+    flipped[whole.size() - 20] = char(flipped[whole.size() - 20] ^ 0x01);
+    for (int at : {16, 20}) huge.replace(size_t(at), 4, std::string("\x00\x00\xEA\x60", 4));
+    const std::pair<std::string, std::string> damaged[] = {
+        {"cut.png", whole.substr(0, whole.size() - 30)}, {"flipped.png", flipped}, {"huge.png", huge}};
+    for (const auto& [name, bytes] : damaged)
+        ASSERT_EQ(eng::replaceFile((folder / name).string(), bytes), "");
+    ASSERT_EQ(eng::replaceFile((folder / "pictures.csb").string(), R"({"format": "puppy-scene", "version": 1,
+        "root": {"children": [{"name": "whole", "type": "Sprite", "image": "whole.png"},
+                              {"name": "cut", "type": "Sprite", "image": "cut.png"},
+                              {"name": "flipped", "type": "Sprite", "image": "flipped.png"},
+                              {"name": "huge", "type": "Sprite", "image": "huge.png"}]}})"), "");
+    auto root = eng::requireNode("pictures.csb");
+    EXPECT_EQ(eng::requireChild(*root, "whole").contentSize().width, 16);
+    EXPECT_EXIT(eng::requireChild(*root, "cut"), missing,
+                "missing content: not a readable PNG or JPEG picture: .*cut.png");
+    EXPECT_EXIT(eng::requirePath(*root, "flipped"), missing, "not a readable PNG or JPEG picture: .*flipped.png");
+    EXPECT_EXIT(eng::requireChild(*root, "huge"), missing, "larger than the game draws: .*huge.png .60000 x 60000");
+    EXPECT_EXIT(eng::requireTexture("cut.png"), missing, "cut.png");
+    for (const char* name : {"cut", "flipped", "huge"})
+        EXPECT_EQ(eng::requireChild(*root, name, eng::Use::shown).name(), name);
+    EXPECT_EQ(eng::requireChild(*root, "huge", eng::Use::shown).contentSize().width, 0) << "no box from its claim";
+    std::filesystem::remove_all(folder);
 }
 
 // Deeper than any scene we draw; 20,000 levels once overflowed the stack of the recursive reader.

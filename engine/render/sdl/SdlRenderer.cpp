@@ -99,12 +99,9 @@ int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
 }
 
 std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path, std::string* error) {
-    auto bytes = readFile(path);
     int w = 0, h = 0;
-    if (!bytes || !readImageSize(*bytes, &w, &h)) {
-        if (error) *error = "not a readable PNG or JPEG picture: " + path;
-        return nullptr;
-    }
+    auto bytes = readPictureFile(path, &w, &h, error);
+    if (!bytes) return nullptr;
     return std::make_shared<SdlTexture>(device_, w, h, path, std::move(*bytes));
 }
 
@@ -141,6 +138,13 @@ void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
         std::string error;
         if (!texture->finishDecode(&error)) reportPictureError(error);
     }
+}
+
+bool SdlRenderer::decodeNow(const Texture& texture, std::string* error) {
+    auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
+    if (!own || sdlTexture(*own)) return true;
+    if (error) *error = own->failure();
+    return false;
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {

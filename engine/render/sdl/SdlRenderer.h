@@ -40,6 +40,8 @@ public:
     // Reads the file and its header: the texture has its size at once, its pixels when first drawn.
     std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override;
     std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
+    // Decodes the picture now, on the decoding threads, unless a frame already has.
+    bool decodeNow(const Texture& texture, std::string* error) override;
     void beginFrame(Color clear) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count) override;
     void endFrame() override;

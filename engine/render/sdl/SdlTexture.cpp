@@ -94,7 +94,8 @@ bool SdlTexture::finishDecode(std::string* error) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         failed_ = true;
-        if (error) *error = "not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")";
+        failure_ = "not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")";
+        if (error) *error = failure_;
         return false;
     }
     // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.

@@ -43,6 +43,8 @@ public:
     void decode();
     bool finishDecode(std::string* error);
 
+    // Why decoding failed, naming the picture ("" unless it did).
+    const std::string& failure() const { return failure_; }
     // The SDL texture, null until decoded or when the picture is unreadable.
     SDL_Texture* sdl() const { return texture_; }
     // Texels inside the picture that are all fully transparent (empty when there is no such block).
@@ -70,6 +72,7 @@ private:
     std::vector<uint8_t> staging_;
     bool decoded_ = false;
     std::string error_;
+    std::string failure_;
     SDL_Rect clear_{0, 0, 0, 0};
     std::vector<Variant> variants_;
 };

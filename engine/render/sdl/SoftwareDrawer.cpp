@@ -13,6 +13,12 @@ namespace {
 // The blitter works in half pixels, so its doubled area is 8 x the area in pixels; products of that
 // with a texel coordinate or a colour step stay below 2^31 with a margin of two.
 constexpr double kMaxAreaTimesCoordinate = double(1u << 31) / 8 / 2;
+// Pieces a triangle may be split into; one that needs more (texture coordinates far outside the
+// picture) is not drawn. Splitting halves the area each time, so this also bounds the depth.
+constexpr double kMaxPieces = 4096;
+// Copies go through surfaces as large as their target, so a target more than this many times the
+// output's size across is drawn as clipped triangles instead.
+constexpr float kMaxCopyReach = 2;
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -141,6 +147,18 @@ float area(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
            2;
 }
 
+bool finite(const SDL_Vertex& v) {
+    return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+           std::isfinite(v.tex_coord.y);
+}
+
+// A copy's target, of at most REACH x the output's larger side across, and within that of the output.
+bool withinReach(const SDL_FRect& target, float width, float height) {
+    const float reach = kMaxCopyReach * std::max(width, height);
+    return target.w <= reach && target.h <= reach && target.x >= -reach && target.y >= -reach &&
+           target.x <= width + reach && target.y <= height + reach;
+}
+
 bool inside(const SDL_Vertex* v, float width, float height) {
     for (int i = 0; i < 3; ++i) {
         const SDL_FPoint& p = v[i].position;
@@ -172,7 +190,8 @@ void SoftwareDrawer::draw(SdlTexture* texture, const SDL_Vertex* v, size_t count
     triangles_.clear();
     for (size_t i = 0; i + 3 <= count;) {
         if (i + 6 <= count) {
-            if (auto rect = plainRect<Rect>(v + i)) {
+            auto rect = plainRect<Rect>(v + i);
+            if (rect && withinReach(rect->target, width_, height_)) {
                 // Keeps the drawing order: triangles gathered so far go first.
                 flushTriangles(sdl);
                 drawRect(texture, *rect, frame);
@@ -180,7 +199,8 @@ void SoftwareDrawer::draw(SdlTexture* texture, const SDL_Vertex* v, size_t count
                 continue;
             }
             if (sdl) {
-                if (auto turned = turnedRect<Turned>(v + i)) {
+                auto turned = turnedRect<Turned>(v + i);
+                if (turned && withinReach(turned->target, width_, height_)) {
                     flushTriangles(sdl);
                     drawTurned(texture, *turned, frame);
                     i += 6;
@@ -299,13 +319,14 @@ void SoftwareDrawer::drawTurned(SdlTexture* texture, const Turned& turned, uint6
 }
 
 void SoftwareDrawer::appendTriangle(const SDL_Vertex* three) {
+    if (!finite(three[0]) || !finite(three[1]) || !finite(three[2])) return;
     if (inside(three, width_, height_)) {
-        appendSplit(three[0], three[1], three[2]);
+        appendPieces(three[0], three[1], three[2]);
         return;
     }
     polygon_.assign(three, three + 3);
     clipToTarget();
-    for (size_t k = 1; k + 1 < polygon_.size(); ++k) appendSplit(polygon_[0], polygon_[k], polygon_[k + 1]);
+    for (size_t k = 1; k + 1 < polygon_.size(); ++k) appendPieces(polygon_[0], polygon_[k], polygon_[k + 1]);
 }
 
 // Sutherland-Hodgman against the four sides of the target.
@@ -331,19 +352,26 @@ void SoftwareDrawer::clipSide(Distance distance) {
     polygon_.swap(side_);
 }
 
-bool SoftwareDrawer::fits(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const {
+// The blitter's largest product for the triangle, as a multiple of what it can hold.
+double SoftwareDrawer::load(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const {
     double largest = 0;
     if (textureW_ > 0)
         for (const SDL_Vertex* v : {&a, &b, &c})
             largest = std::max({largest, std::fabs(double(v->tex_coord.x)) * textureW_,
                                 std::fabs(double(v->tex_coord.y)) * textureH_});
     if (!sameColor(a.color, b.color) || !sameColor(a.color, c.color)) largest = std::max(largest, 255.0);
-    return double(area(a, b, c)) * (largest + 1) < kMaxAreaTimesCoordinate;
+    return double(area(a, b, c)) * (largest + 1) / kMaxAreaTimesCoordinate;
+}
+
+// A clipped triangle's vertices are finite, so its load is too; pieces keep the largest coordinate.
+void SoftwareDrawer::appendPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    if (!(load(a, b, c) < kMaxPieces / 2)) return;
+    appendSplit(a, b, c);
 }
 
 // Halves the triangle across its longest edge until the blitter's products fit.
 void SoftwareDrawer::appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-    if (fits(a, b, c)) {
+    if (load(a, b, c) < 1) {
         triangles_.insert(triangles_.end(), {a, b, c});
         return;
     }

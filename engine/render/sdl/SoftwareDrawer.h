@@ -49,8 +49,9 @@ private:
     void clipToTarget();
     template <class Distance>
     void clipSide(Distance distance);
+    void appendPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
-    bool fits(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
+    double load(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
     void flushTriangles(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;

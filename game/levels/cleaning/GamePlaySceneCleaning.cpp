@@ -252,17 +252,17 @@ bool GamePlaySceneCleaning::init(eng::phys::World* physics) {
 void GamePlaySceneCleaning::loadTimelines() {
     sceneTimeline = screen::attachPaused(*sceneRoot, kSceneFile);
     runner.addTimeline("scene", *sceneTimeline);
-    eng::requireTimeline(eng::requireChild(*sceneRoot, "bg"), "Level3Bg.csb")->play("fly", true);
-    eng::Node& insect = eng::requireChild(*sceneRoot, "Insect");
+    eng::requireTimeline(eng::requireChild(*sceneRoot, "bg", eng::Use::shown), "Level3Bg.csb")->play("fly", true);
+    eng::Node& insect = eng::requireChild(*sceneRoot, "Insect", eng::Use::shown);
     runner.addTimeline("insect", *screen::attachPaused(insect, "Level3Insect.csb"));
     for (int n = 1; n <= 3; ++n) {
-        eng::Node& bee = eng::requireChild(insect, numbered("Bee", n));
+        eng::Node& bee = eng::requireChild(insect, numbered("Bee", n), eng::Use::shown);
         eng::Timeline* flying = eng::requireTimeline(bee, numbered("Level3Bee", n) + ".csb");
         flying->play("fly", true);
         runner.addTimeline(numbered("bee", n), *flying);
     }
     for (int n = 1; n <= 2; ++n) {
-        eng::Node& stage = eng::requireChild(*sceneRoot, numbered("working", n));
+        eng::Node& stage = eng::requireChild(*sceneRoot, numbered("working", n), eng::Use::shown);
         eng::Timeline* t = screen::attachPaused(stage, numbered("Level3_Working", n) + ".csb");
         if (n == 1) houseTimeline = t;
         stage.setOpacity(0);
@@ -273,33 +273,34 @@ void GamePlaySceneCleaning::loadTimelines() {
 
 void GamePlaySceneCleaning::prepareRoom() {
     for (const char* dirt : {"florWater", "potDust", "floorDust", "mirrorDust"})
-        eng::requireChild(*sceneRoot, dirt).setOpacity(255);
-    eng::requireChild(*sceneRoot, "pic1").setVisible(true);
-    eng::requireChild(*sceneRoot, "pic2").setVisible(false);
+        eng::requireChild(*sceneRoot, dirt, eng::Use::shown).setOpacity(255);
+    eng::requireChild(*sceneRoot, "pic1", eng::Use::shown).setVisible(true);
+    eng::requireChild(*sceneRoot, "pic2", eng::Use::shown).setVisible(false);
     for (const char* outline : {"shadowFood", "shadowVase", "boneShadow"}) {
-        eng::Node& node = eng::requireChild(*sceneRoot, outline);
+        eng::Node& node = eng::requireChild(*sceneRoot, outline, eng::Use::shown);
         node.setVisible(false);
         music.scaleUpDown(&node, 0.3f, 1.1f, 1.0f);
     }
-    eng::requireChild(*sceneRoot, "crackHous").setVisible(true);
+    eng::requireChild(*sceneRoot, "crackHous", eng::Use::shown).setVisible(true);
     for (const char* hidden : {"house", "sponge", "flowerFull", "bone"})
-        eng::requireChild(*sceneRoot, hidden).setVisible(false);
-    eng::requireChild(*sceneRoot, "potItem").setVisible(true);
-    eng::Node& bar = eng::requireChild(*sceneRoot, "bar");
+        eng::requireChild(*sceneRoot, hidden, eng::Use::shown).setVisible(false);
+    eng::requireChild(*sceneRoot, "potItem", eng::Use::shown).setVisible(true);
+    eng::Node& bar = eng::requireChild(*sceneRoot, "bar", eng::Use::shown);
     bar.setVisible(false);
     bar.setLocalZ(1);
-    runner.setProgressBar(bar, eng::requireChild(bar, "inner"));
+    runner.setProgressBar(bar, eng::requireChild(bar, "inner", eng::Use::shown));
     for (const char* particles : {"dustPart", "waterPart", "potPart"})
         eng::requireParticles(*sceneRoot, particles).stopSystem();
 }
 
 void GamePlaySceneCleaning::prepareStages() {
-    eng::Node& shadow = eng::requirePath(*sceneRoot, inHouse("hutShadow"));
+    eng::Node& shadow = eng::requirePath(*sceneRoot, inHouse("hutShadow"), eng::Use::shown);
     shadow.setVisible(false);
     music.scaleUpDown(&shadow, 0.3f, 1.1f, 1.0f);
-    for (int n = 1; n <= kFlowers; ++n) eng::requirePath(*sceneRoot, inGarden(numbered("flower", n))).setVisible(false);
+    for (int n = 1; n <= kFlowers; ++n)
+        eng::requirePath(*sceneRoot, inGarden(numbered("flower", n)), eng::Use::shown).setVisible(false);
     for (const char* hidden : {"flowerShadow", "flowerUpper"})
-        eng::requirePath(*sceneRoot, inGarden(hidden)).setVisible(false);
+        eng::requirePath(*sceneRoot, inGarden(hidden), eng::Use::shown).setVisible(false);
 }
 
 void GamePlaySceneCleaning::onEnterTransitionDidFinish() {

@@ -3,6 +3,7 @@
 #include "app/Keys.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
+#include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
@@ -111,6 +112,7 @@ eng::Sprite* LevelFrame::addButton(const char* name, eng::Vec2 position) {
     auto button = eng::Sprite::create(std::string(name) + ".png");
     button->setName(name);
     button->setPosition(position);
+    eng::requirePicture(*button);
     return addChild(std::move(button), kButtonZ);
 }
 

@@ -62,9 +62,9 @@ void StepRunner::bind(eng::Node& root, const std::string& file) {
 
 void StepRunner::bindRow(Row& r, const std::string& file) {
     const Step& step = *r.step;
-    r.touched = &resolve(step.touched, file);
-    r.dragged = step.dragged.empty() ? r.touched : &resolve(step.dragged, file);
-    if (step.work != Work::Tap) r.target = &resolve(step.target, file);
+    r.touched = &resolve(step.touched, file, eng::Use::touched);
+    r.dragged = step.dragged.empty() ? r.touched : &resolve(step.dragged, file, eng::Use::touched);
+    if (step.work != Work::Tap) r.target = &resolve(step.target, file, eng::Use::touched);
     r.rack = step.back.to.value_or(r.dragged->position());
     r.backChain = backChainOf(step, r.rack);
     for (const std::string& name : step.particles) r.particles.push_back(&resolveParticles(name, file));
@@ -113,13 +113,18 @@ void StepRunner::bindCues(const Cues& cues, const std::string& file) {
     }
 }
 
-eng::Node& StepRunner::resolve(const std::string& name, const std::string& file) {
-    if (auto known = nodes.find(name); known != nodes.end()) return *known->second;
-    eng::Node* node = eng::findPath(*nodes.at(""), name);
-    if (!node) eng::missingContent(file + ": no node \"" + name + "\"");
-    // Tools and targets are hit and met by their boxes, which come from their pictures.
-    eng::requirePicture(*node);
-    nodes[name] = node;
+// Tools and targets are hit and met by their boxes, which come from their pictures; what the cues
+// only show or hide plays on without its picture.
+eng::Node& StepRunner::resolve(const std::string& name, const std::string& file, eng::Use use) {
+    eng::Node* node = nullptr;
+    if (auto known = nodes.find(name); known != nodes.end()) {
+        node = known->second;
+    } else {
+        node = eng::findPath(*nodes.at(""), name);
+        if (!node) eng::missingContent(file + ": no node \"" + name + "\"");
+        nodes[name] = node;
+    }
+    if (use == eng::Use::touched) eng::requirePicture(*node);
     return *node;
 }
 

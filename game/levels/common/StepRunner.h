@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
 #include "levels/common/Steps.h"
 
@@ -83,7 +84,7 @@ private:
     void bindRow(Row& row, const std::string& file);
     void bindCues(const steps::Cues& cues, const std::string& file);
     static steps::Cues backChainOf(const steps::Step& step, eng::Vec2 rack);
-    eng::Node& resolve(const std::string& name, const std::string& file);
+    eng::Node& resolve(const std::string& name, const std::string& file, eng::Use use = eng::Use::shown);
     eng::ParticleSystem& resolveParticles(const std::string& name, const std::string& file);
     eng::Timeline& timeline(const std::string& name) const;
     Row& row(const std::string& step);

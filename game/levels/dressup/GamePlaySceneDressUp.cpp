@@ -92,19 +92,19 @@ bool GamePlaySceneDressUp::init() {
 void GamePlaySceneDressUp::loadScene() {
     sceneRoot->setPosition(0, 0);
     sceneTimeline = eng::requireTimeline(*sceneRoot, kSceneFile);
-    dogNode = &eng::requireChild(*sceneRoot, "Dog");
+    dogNode = &eng::requireChild(*sceneRoot, "Dog", eng::Use::shown);
     dogTimeline = screen::attachPaused(*dogNode, "Level4Dog.csb");
-    backgroundTimeline = eng::requireTimeline(eng::requireChild(*sceneRoot, "bg"), "Level4Bg.csb");
+    backgroundTimeline = eng::requireTimeline(eng::requireChild(*sceneRoot, "bg", eng::Use::shown), "Level4Bg.csb");
     backgroundTimeline->play("fly", true);
 }
 
 void GamePlaySceneDressUp::lookUpWardrobe() {
     for (int c = 0; c < kCategories; ++c) {
-        handPointers[c] = &eng::requireChild(*sceneRoot, numbered("handP", c));
+        handPointers[c] = &eng::requireChild(*sceneRoot, numbered("handP", c), eng::Use::shown);
         handPointers[c]->setVisible(false);
         music.shakeNode(handPointers[c], 2, -5, 0.2f);
     }
-    itemGrid = &eng::requireChild(*sceneRoot, "grid");
+    itemGrid = &eng::requireChild(*sceneRoot, "grid", eng::Use::shown);
     itemGrid->setVisible(false);
     dragItem = &asSprite(eng::requireChild(*sceneRoot, "selecItem"));
     dragItem->setVisible(false);
@@ -115,7 +115,7 @@ void GamePlaySceneDressUp::lookUpWardrobe() {
         dropZones[c]->setVisible(false);
         dropZoneHome[c] = dropZones[c]->position();
     }
-    gridFrame = &eng::requireChild(*sceneRoot, "btnGrid");
+    gridFrame = &eng::requireChild(*sceneRoot, "btnGrid", eng::Use::shown);
     upArrow = &eng::requireChild(*itemGrid, "up");
     downArrow = &eng::requireChild(*itemGrid, "down");
 }
@@ -130,6 +130,7 @@ void GamePlaySceneDressUp::fillGrid() {
                 // slot as the shown node so named.
                 thumb->setName("item_" + std::to_string(c));
                 thumb->setPosition(slotPositions[s]);
+                eng::requirePicture(*thumb);
                 thumbnails[c][p][s] = itemGrid->addChild(std::move(thumb), kThumbnailZ);
             }
         }
@@ -139,10 +140,11 @@ void GamePlaySceneDressUp::fillGrid() {
 void GamePlaySceneDressUp::lookUpParts() {
     for (int c = 0; c < kCategories; ++c) {
         const Category& category = kCategoryTable[c];
-        parts[c] = &asSprite(eng::requirePath(category.onPuppy ? *dogNode : *sceneRoot, category.part));
+        eng::Node& owner = category.onPuppy ? *dogNode : *sceneRoot;
+        parts[c] = &asSprite(eng::requirePath(owner, category.part, eng::Use::shown));
         if (category.onPuppy) parts[c]->setVisible(false);
         if (category.pair) {
-            leftShoe = &asSprite(eng::requirePath(*dogNode, category.pair));
+            leftShoe = &asSprite(eng::requirePath(*dogNode, category.pair, eng::Use::shown));
             leftShoe->setVisible(false);
         }
     }

@@ -175,34 +175,34 @@ void GamePlaySceneHairSpa::loadScene() {
     sceneTimeline = screen::attachPaused(*sceneRoot, kSceneFile);
     runner.addTimeline("scene", *sceneTimeline);
 
-    eng::Node& background = eng::requireChild(*sceneRoot, "bg");
+    eng::Node& background = eng::requireChild(*sceneRoot, "bg", eng::Use::shown);
     backgroundTimeline = eng::requireTimeline(background, "Level1Bg.csb");
     backgroundTimeline->play("fly", true);
 
     for (int n = 1; n <= 2; ++n) {
         std::string number = std::to_string(n);
-        dogNodes[n - 1] = &eng::requireChild(*sceneRoot, "Dog" + number);
+        dogNodes[n - 1] = &eng::requireChild(*sceneRoot, "Dog" + number, eng::Use::shown);
         dogTimelines[n - 1] = screen::attachPaused(*dogNodes[n - 1], "Level1Dog" + number + ".csb");
     }
 
-    eng::Node& bar = eng::requireChild(*sceneRoot, "bar");
+    eng::Node& bar = eng::requireChild(*sceneRoot, "bar", eng::Use::shown);
     bar.setVisible(false);
     bar.setLocalZ(1);
-    runner.setProgressBar(bar, eng::requireChild(bar, "inner"));
+    runner.setProgressBar(bar, eng::requireChild(bar, "inner", eng::Use::shown));
 }
 
 void GamePlaySceneHairSpa::lookUpHair() {
     const eng::Node* bone = dogNodes[0];
-    for (const char* name : kHairChain) bone = &eng::requireChild(*bone, name);
+    for (const char* name : kHairChain) bone = &eng::requireChild(*bone, name, eng::Use::shown);
     for (const HairLayer& layer : kHairLayers) {
-        eng::Node& node = eng::requireChild(*bone, layer.name);
+        eng::Node& node = eng::requireChild(*bone, layer.name, eng::Use::shown);
         node.setOpacity(layer.opacity);
         runner.addNode(layer.name, node);
     }
 }
 
 void GamePlaySceneHairSpa::lookUpTools() {
-    eng::requireChild(*sceneRoot, "dryer1").setVisible(false);
+    eng::requireChild(*sceneRoot, "dryer1", eng::Use::shown).setVisible(false);
     eng::requireParticles(*sceneRoot, "combPart").stopSystem();
     eng::requireParticles(*sceneRoot, "dryer1/dryerPart").stopSystem();
 }

@@ -152,9 +152,9 @@ void GamePlaySceneSpa::loadScene() {
     runner.addTimeline("scene", *sceneTimeline);
     explosion = addChild(screen::stoppedParticles("particles/explosion.plist", "explosion"), 5);
     runner.setBurst(*explosion);
-    eng::Node& bar = eng::requireChild(*sceneRoot, "bar");
+    eng::Node& bar = eng::requireChild(*sceneRoot, "bar", eng::Use::shown);
     bar.setVisible(false);
-    runner.setProgressBar(bar, eng::requireChild(bar, "bar1"));
+    runner.setProgressBar(bar, eng::requireChild(bar, "bar1", eng::Use::shown));
 }
 
 void GamePlaySceneSpa::stopParticles() {
@@ -162,7 +162,7 @@ void GamePlaySceneSpa::stopParticles() {
 }
 
 void GamePlaySceneSpa::loadDog() {
-    eng::Node& dog = eng::requireChild(*sceneRoot, "dog");
+    eng::Node& dog = eng::requireChild(*sceneRoot, "dog", eng::Use::shown);
     dogTimeline = eng::requireTimeline(dog, kDogFile);
     breathingTimeline = eng::requireTimeline(dog, kDogFile);
     breathingTimeline->play("Breathing", true);
@@ -170,12 +170,14 @@ void GamePlaySceneSpa::loadDog() {
 }
 
 void GamePlaySceneSpa::lookUpOverlays() {
-    const eng::Node* bone = &eng::requireChild(*sceneRoot, "dog");
-    for (const char* name : {"centerBone", "faceBone", "hairBone"}) bone = &eng::requireChild(*bone, name);
-    eng::requireChild(*bone, "waterDrops").setOpacity(0);
-    eng::requireChild(*bone, "foam").setOpacity(0);
-    for (const char* name : {"hair", "hairCut1", "hairCut2"}) eng::requireChild(*bone, name).setVisible(true);
-    eng::requireChild(*bone, "hairComb").setOpacity(0);
+    const eng::Node* bone = &eng::requireChild(*sceneRoot, "dog", eng::Use::shown);
+    for (const char* name : {"centerBone", "faceBone", "hairBone"})
+        bone = &eng::requireChild(*bone, name, eng::Use::shown);
+    eng::requireChild(*bone, "waterDrops", eng::Use::shown).setOpacity(0);
+    eng::requireChild(*bone, "foam", eng::Use::shown).setOpacity(0);
+    for (const char* name : {"hair", "hairCut1", "hairCut2"})
+        eng::requireChild(*bone, name, eng::Use::shown).setVisible(true);
+    eng::requireChild(*bone, "hairComb", eng::Use::shown).setOpacity(0);
 }
 
 void GamePlaySceneSpa::onEnterTransitionDidFinish() {

@@ -100,11 +100,19 @@ Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(d
 
 void Timeline::bind(Node& root) {
     root_ = &root;
-    for (const TimelineTrack& track : data_->tracks) {
-        if (target(root, track)) continue;
+    lookUpTargets();
+    for (size_t i = 0; i < data_->tracks.size(); ++i) {
+        const TimelineTrack& track = data_->tracks[i];
+        if (targets_[i]) continue;
         const char* why = findPath(root, track.node) ? "is not a sprite; image track" : "is missing; track";
         engine().log.debug("Timeline", data_->file + ": node \"" + track.node + "\" " + why + " skipped");
     }
+}
+
+void Timeline::lookUpTargets() {
+    targets_.clear();
+    for (const TimelineTrack& track : data_->tracks) targets_.push_back(target(*root_, track));
+    targetsRevision_ = Node::treeRevision();
 }
 
 bool Timeline::play(const std::string& name, bool loop) {
@@ -155,9 +163,11 @@ void Timeline::apply(double frame, int from, int to, bool onlyInRange) {
     double whole = std::round(frame);
     if (std::abs(frame - whole) < kTimeEpsilon * fps()) frame = whole;
     if (!root_) return;
-    for (const TimelineTrack& track : data_->tracks) {
+    if (targetsRevision_ != Node::treeRevision()) lookUpTargets();
+    for (size_t i = 0; i < data_->tracks.size(); ++i) {
+        const TimelineTrack& track = data_->tracks[i];
         if (onlyInRange && !hasKeyIn(track, from, to)) continue;
-        if (Node* node = target(*root_, track)) applyTrack(track, *node, frame);
+        if (Node* node = targets_[i]) applyTrack(track, *node, frame);
     }
 }
 

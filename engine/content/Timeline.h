@@ -9,6 +9,7 @@
 // stops. Two timelines from one file may run on one node; each applies only its own range's tracks.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 
@@ -21,8 +22,9 @@ public:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
 
     // Binds the tracks to the nodes under ROOT (track paths are relative to it), logging each track whose
-    // node is missing. Done by runOn(); ROOT must own this timeline. Paths are looked up whenever a
-    // track is applied, so a node removed meanwhile is skipped, never reached through a stale pointer.
+    // node is missing. Done by runOn(); ROOT must own this timeline. The paths are looked up again
+    // whenever the node tree has changed since (Node::treeRevision), so a node removed meanwhile is
+    // skipped, never reached through a stale pointer.
     void bind(Node& root);
 
     // False (and nothing changes) if the file has no animation of that name.
@@ -38,9 +40,12 @@ public:
 
 private:
     void apply(double frame, int from, int to, bool onlyInRange);
+    void lookUpTargets();
 
     std::shared_ptr<const TimelineData> data_;
     Node* root_ = nullptr;  // the node this timeline is bound to, which owns it
+    std::vector<Node*> targets_;  // each track's node, null where missing, as of targetsRevision_
+    uint64_t targetsRevision_ = 0;
     bool playing_ = false;
     bool loop_ = false;
     int from_ = 0, to_ = 0, loopFrom_ = 0;

@@ -20,6 +20,8 @@ unsigned nextOrder() {
     return ++counter;
 }
 
+uint64_t g_treeRevision = 0;
+
 bool drawnBefore(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
     return a->localZ() < b->localZ();
 }
@@ -36,7 +38,15 @@ Node::~Node() {
     }
 }
 
+uint64_t Node::treeRevision() { return g_treeRevision; }
+
+void Node::setName(std::string name) {
+    name_ = std::move(name);
+    ++g_treeRevision;
+}
+
 void Node::attach(std::unique_ptr<Node> child, int z) {
+    ++g_treeRevision;
     Node* raw = child.get();
     raw->parent_ = this;
     raw->localZ_ = z;
@@ -52,6 +62,7 @@ void Node::attach(std::unique_ptr<Node> child, int z) {
 std::unique_ptr<Node> Node::detach(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
+    ++g_treeRevision;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
     if (owned->running_) owned->setRunningRecursive(false);
@@ -100,6 +111,7 @@ void Node::setLocalZ(int z) {
 }
 
 void Node::sortChildren() {
+    ++g_treeRevision;
     std::stable_sort(children_.begin(), children_.end(), [](auto& a, auto& b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->order_ < b->order_;
     });

@@ -52,10 +52,13 @@ public:
     Node* find(std::string_view name) const;
     // The scene this node is in (walking up), or null.
     class Scene* scene() const;
+    // Changes whenever any node joins or leaves a parent, is renamed or reordered: a node looked up by
+    // a path of names is still the one that path names while this is unchanged.
+    static uint64_t treeRevision();
 
     // --- properties -------------------------------------------------------------------------
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
 
     Vec2 position() const { return position_; }
     void setPosition(Vec2 p) { position_ = p; }

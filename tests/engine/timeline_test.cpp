@@ -192,7 +192,7 @@ TEST_F(TimelineTest, TrackOfAMissingNodeIsSkippedWithALogLine) {
     EXPECT_TRUE(logged);
 }
 
-TEST_F(TimelineTest, NodeRemovedAfterAttachingIsSkippedAndANewOneOfItsNameIsFound) {
+TEST_F(TimelineTest, NodeRemovedOrRenamedAfterAttachingIsSkippedAndANewOneOfItsNameIsFound) {
     auto scene = eng::Scene::create();
     scene->addChild(std::move(root));
     engine->runWithScene(std::move(scene));
@@ -207,6 +207,11 @@ TEST_F(TimelineTest, NodeRemovedAfterAttachingIsSkippedAndANewOneOfItsNameIsFoun
     again->setName("a");
     advance(0.2);
     EXPECT_NEAR(again->position().x, 42, 1e-3);
+
+    again->setName("renamed");
+    const float x = again->position().x;
+    advance(0.2);
+    EXPECT_EQ(again->position().x, x);
 }
 
 TEST_F(TimelineTest, RunsAtTheRateTheFileGives) {

@@ -1,11 +1,15 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -24,6 +28,16 @@ constexpr Uint32 kPixelFormat = SdlTexture::kFormat;
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
+// Past four threads decoding together spend more on faulting in fresh pages at once (the kernel
+// serialises them) than they gain; fewer where the process may use fewer cores.
+unsigned decodeThreadsThatHelp() {
+    constexpr unsigned kMost = 4;
+    cpu_set_t usable;
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) cores = std::max(1, CPU_COUNT(&usable));
+    return std::min(cores, kMost);
+}
+
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -37,7 +51,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : device_(std::make_shared<SdlDevice>(renderer, surface, isSoftware(renderer))),
       renderer_(renderer),
       surface_(surface),
-      decodeThreads_(std::max(1u, std::thread::hardware_concurrency())),
+      decodeThreads_(decodeThreadsThatHelp()),
       pool_(std::make_unique<WorkerPool>(decodeThreads_)) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -47,11 +61,27 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
 }
 
+namespace {
+
+// Mesa reaches a GPU only through a render node; without one its GL is emulated in software, and
+// making a GL renderer just to read its name costs a window about 150 ms and 65 MiB.
+bool gpuReachable() {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::strcmp(forced, "0") != 0) return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 && ::access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 // Mesa's software GL (llvmpipe, softpipe) spends more on a frame than SDL's own software renderer, and
 // its back buffer does not keep unchanged pixels; where the GPU renderer is one of those, the window
 // draws with SDL's.
 SDL_Renderer* SdlRenderer::createWindowRenderer(SDL_Window* window) {
-    if (SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+    if (SDL_Renderer* gpu = gpuReachable() ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr) {
         using GetString = const unsigned char* (*)(unsigned);
         constexpr unsigned kGlRenderer = 0x1F01;
         auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));

@@ -63,8 +63,8 @@ public:
     Area drawnArea() const { return area_; }
     // The largest area of DESIGN's shape that fits a WIDTH x HEIGHT output, centred.
     static Area fit(int width, int height, Size design);
-    // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default and
-    // most: one a core.
+    // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default: one a
+    // core the process may use, four at most; most: that default.
     void setDecodeThreads(unsigned threads) { decodeThreads_ = threads; }
     // The frames a window skipped because nothing changed (for benchmarks and tests).
     long skippedFrames() const { return skipped_; }

@@ -8,8 +8,10 @@ namespace eng {
 
 namespace {
 
-// Faded copies a picture keeps at most; a fresh colour replaces the one drawn longest ago.
-constexpr size_t kMaxVariants = 4;
+// Faded copies a picture keeps at most: four, or as many as fit in a megabyte for small pictures (a
+// burst of particles shows one in many colours). A fresh colour replaces the one drawn longest ago.
+constexpr size_t kMinVariants = 4, kMaxVariants = 64;
+constexpr size_t kVariantBytes = 1 << 20;
 // Pictures smaller than this, or whose clear block covers less than a quarter of them, are drawn whole.
 constexpr int kMinClearSide = 64;
 
@@ -130,7 +132,8 @@ SDL_Texture* SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
     });
     auto it = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.color == key; });
     if (it == variants_.end()) {
-        if (variants_.size() >= kMaxVariants) {
+        const size_t bytes = size_t(width()) * size_t(height()) * 4;
+        if (variants_.size() >= std::clamp(kVariantBytes / std::max<size_t>(bytes, 1), kMinVariants, kMaxVariants)) {
             auto oldest = std::min_element(variants_.begin(), variants_.end(),
                                            [](const Variant& a, const Variant& b) { return a.lastFrame < b.lastFrame; });
             if (oldest->faded) SDL_DestroyTexture(oldest->faded);

@@ -1,5 +1,6 @@
 #include "engine/render/sdl/Pictures.h"
 
+#include "engine/base/BigBlocks.h"
 #include "engine/base/Parallel.h"
 
 #include <jpeglib.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,9 +108,13 @@ bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pi
     if (channels == 0) return false;
     *handled = true;
     const size_t stride = 1 + size_t(width) * channels;
-    // Left uninitialised: the inflater fills every byte or fails.
     const size_t rawSize = stride * size_t(height);
-    std::unique_ptr<uint8_t[]> raw(new uint8_t[rawSize]);
+    std::unique_ptr<uint8_t[], std::function<void(uint8_t*)>> raw(
+        static_cast<uint8_t*>(allocateBig(rawSize)), [rawSize](uint8_t* block) { freeBig(block, rawSize); });
+    if (!raw) {
+        *error = "no memory to inflate it into";
+        return false;
+    }
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     size_t got = 0;

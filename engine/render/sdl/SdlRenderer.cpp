@@ -17,6 +17,7 @@
 #include "engine/base/Parallel.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/sdl/Pictures.h"
+#include "engine/render/sdl/SdlMemory.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareDrawer.h"
 
@@ -97,6 +98,7 @@ SDL_Renderer* SdlRenderer::createWindowRenderer(SDL_Window* window) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {
+    useBigBlocksInSdl();
     // Software surfaces need no subsystem, so this works without a display.
     if (SDL_Init(0) != 0) {
         if (error) *error = sdlError("SDL_Init");

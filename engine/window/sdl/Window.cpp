@@ -9,6 +9,7 @@
 #include "engine/base/Files.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/sdl/Pictures.h"
+#include "engine/render/sdl/SdlMemory.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/web/sdl/TextPages.h"
 
@@ -274,6 +275,7 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
+    useBigBlocksInSdl();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
     if (const char* driver = SDL_GetCurrentVideoDriver(); invisibleFallback(driver)) {
         if (error) *error = std::string("only SDL's invisible \"") + (driver ? driver : "") + "\" video driver is there";

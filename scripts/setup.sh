@@ -4,6 +4,7 @@
 #   setup.sh [all]      that, and the tests, the benchmarks and the asset tools
 #   setup.sh campaign   all that, and what the full reliability campaign adds (scripts/campaign.sh)
 #   setup.sh bench      all that, and LÖVE 11.4, the engine bench/compare's window rows are held against
+#   setup.sh cross      all that, and what building for ARM and running it emulated adds (scripts/cross-test.sh)
 # docs/dependencies.md says why each package is here.
 set -euo pipefail
 
@@ -32,13 +33,18 @@ campaign=(
   clang libclang-rt-14-dev strace
 )
 bench=(love)
+cross=(
+  # the target's libraries come as a sysroot of its own packages, never as foreign packages on the host
+  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user mmdebstrap
+)
 
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
   all) packages=("${play[@]}" "${develop[@]}") ;;
   campaign) packages=("${play[@]}" "${develop[@]}" "${campaign[@]}") ;;
   bench) packages=("${play[@]}" "${develop[@]}" "${bench[@]}") ;;
-  *) echo "usage: setup.sh [play|all|campaign|bench]" >&2; exit 2 ;;
+  cross) packages=("${play[@]}" "${develop[@]}" "${cross[@]}") ;;
+  *) echo "usage: setup.sh [play|all|campaign|bench|cross]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -54,4 +60,4 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
 # Wait for another apt run rather than fail on its lock.
 $sudo apt-get -o DPkg::Lock::Timeout=600 update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends --no-remove "${missing[@]}"

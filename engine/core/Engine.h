@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -149,7 +148,7 @@ public:
     // use and destroyed with the engine.
     template <class T>
     T& moduleState() {
-        auto& slot = moduleStates_[std::type_index(typeid(T))];
+        auto& slot = moduleStates_[&moduleKey<T>];
         if (!slot) slot = std::make_shared<T>();
         return *std::static_pointer_cast<T>(slot);
     }
@@ -185,7 +184,11 @@ private:
     std::vector<std::unique_ptr<Overlay>> closedOverlays_;
     bool overlayTouch_ = false;  // the touch that is down began on the overlay
     Frame drawing_;  // kept between ticks so that its buffers are reused
-    std::map<std::type_index, std::shared_ptr<void>> moduleStates_;
+    // A state is found by the address of its type's key. Not by std::type_index: 32-bit ARM's C++
+    // runtime orders a type of an anonymous namespace equal to every other, so two states shared a slot.
+    template <class T>
+    static inline char moduleKey = 0;
+    std::map<const void*, std::shared_ptr<void>> moduleStates_;
     uint64_t frame_ = 0;
     bool paused_ = false;
     bool quit_ = false;

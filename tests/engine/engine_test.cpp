@@ -8,6 +8,11 @@
 using eng::Node;
 using eng::Vec2;
 
+// A module's state of a named type, beside the ones below of this file's anonymous namespace.
+struct NamedModuleState {
+    int value = 0;
+};
+
 namespace {
 
 using eng::test::claiming;
@@ -192,6 +197,26 @@ TEST_F(EngineLoop, CaptureReportsItsOutcomeATickLater) {
     EXPECT_FALSE(result);
     ASSERT_EQ(trace.of("capture").size(), 1u);
     EXPECT_EQ(trace.of("capture")[0]["ok"], false);
+}
+
+// Each type has a state of its own, however its name is spelt: a type of an anonymous namespace,
+// as the content caches are, once shared the slot of another type on 32-bit ARM.
+struct LocalModuleState {
+    std::string text;
+};
+
+TEST_F(EngineLoop, EveryTypeKeepsAModuleStateOfItsOwn) {
+    auto& named = engine->moduleState<NamedModuleState>();
+    auto& local = engine->moduleState<LocalModuleState>();
+    auto& library = engine->moduleState<std::vector<int>>();
+    named.value = 7;
+    local.text = "kept";
+    library.push_back(3);
+    EXPECT_NE(static_cast<void*>(&named), static_cast<void*>(&local));
+    EXPECT_NE(static_cast<void*>(&local), static_cast<void*>(&library));
+    EXPECT_EQ(&engine->moduleState<NamedModuleState>(), &named);
+    EXPECT_EQ(engine->moduleState<LocalModuleState>().text, "kept");
+    EXPECT_EQ(engine->moduleState<std::vector<int>>(), std::vector<int>{3});
 }
 
 }  // namespace

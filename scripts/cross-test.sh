@@ -31,12 +31,13 @@ target_packages=(
 )
 
 make_sysroot() {
-  local wanted suite
-  wanted="$(printf '%s\n' "${target_packages[@]}")"
+  # The host's release, whose cross compilers match its libraries.
+  local suite wanted
+  suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  wanted="$(printf '%s\n' "$suite" "${target_packages[@]}")"
   if [ -f "$sysroot.packages" ] && [ "$(cat "$sysroot.packages")" = "$wanted" ]; then
     return
   fi
-  suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
   echo "== sysroot: $arch packages of $suite into $sysroot" >&2
   rm -rf "$sysroot" "$sysroot.new" "$sysroot.packages"
   mkdir -p "$dir"

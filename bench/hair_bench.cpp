@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/window/headless/Headless.h"
+#include "front/GameRoutes.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
 
 namespace {
@@ -29,7 +30,7 @@ void BM_CreateHairSceneFirst(benchmark::State& state) {
         state.PauseTiming();
         auto headless = freshEngine();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(GamePlaySceneHairSpa::createScene());
+        benchmark::DoNotOptimize(GameRoutes::game().level(1));
     }
 }
 BENCHMARK(BM_CreateHairSceneFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -39,7 +40,7 @@ void BM_CreateHairScene(benchmark::State& state) {
         state.PauseTiming();
         auto headless = freshEngine();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(GamePlaySceneHairSpa::createScene());
+        benchmark::DoNotOptimize(GameRoutes::game().level(1));
     }
 }
 BENCHMARK(BM_CreateHairScene)->Unit(benchmark::kMillisecond);
@@ -48,7 +49,7 @@ BENCHMARK(BM_CreateHairScene)->Unit(benchmark::kMillisecond);
 class Player {
 public:
     explicit Player(eng::Engine& engine) : engine_(engine) {
-        engine_.runWithScene(GamePlaySceneHairSpa::createScene());
+        engine_.runWithScene(GameRoutes::game().level(1));
         level_ = dynamic_cast<GamePlaySceneHairSpa*>(engine_.runningScene()->children().front().get());
     }
     GamePlaySceneHairSpa& level() const { return *level_; }

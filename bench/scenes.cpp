@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "app/BuildSettings.h"
-#include "app/GameApplication.h"
+#include "app/start/GameApplication.h"
 #include "engine/audio/headless/RecordingAudio.h"
 #include "engine/base/Parallel.h"
 #include "engine/core/Action.h"
@@ -44,8 +44,9 @@
 #include "engine/system/RecordingPlatform.h"
 #include "engine/window/sdl/Window.h"
 #include "front/GamePlaySceneSelection.h"
+#include "front/GameRoutes.h"
 #include "front/MainMenu.h"
-#include "levels/common/LevelUp.h"
+#include "levels/Levels.h"
 #include "platform/desktop/Scenario.h"
 
 namespace {
@@ -474,8 +475,9 @@ struct Screen {
 std::vector<Screen> screens() {
     std::vector<Screen> out{{"title", [] { return MainMenu::createScene(); }},
                             {"selection", [] { return GamePlaySceneSelection::createScene(); }}};
-    for (unsigned level = 1; LevelUp::hasSceneNumber(level); ++level)
-        out.push_back({"level " + std::to_string(level), [level] { return LevelUp::createSceneNumber(level); }});
+    for (const LevelRow& row : levels::table())
+        out.push_back({"level " + std::to_string(row.number),
+                       [number = row.number] { return GameRoutes::game().level(number); }});
     return out;
 }
 

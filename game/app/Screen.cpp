@@ -3,10 +3,10 @@
 #include "app/Keys.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
+#include "engine/content/Timeline.h"
 #include "engine/core/Action.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "promotion/exitMenu.h"
 
 namespace screen {
 
@@ -51,13 +51,6 @@ void whenFlagSet(eng::Node& host, const keys::BoolKey& flag, std::function<void(
     host.runAction(seq(delay(2.0), call(std::move(lookAgain))));
 }
 
-void addExitDialog(eng::Layer& layer) {
-    if (auto dialog = exitMenu::createExitMenu(nullptr, &layer)) {
-        dialog->setGlobalZ(10);
-        layer.addChild(std::move(dialog), 30);
-    }
-}
-
 bool hits(const eng::Node& node, eng::Vec2 world) { return node.worldBoundingBox().contains(world); }
 
 bool pressed(const eng::Node* button, eng::Vec2 world) { return button && button->visible() && hits(*button, world); }
@@ -66,6 +59,19 @@ eng::Timeline* attachPaused(eng::Node& node, const std::string& file) {
     eng::Timeline* timeline = eng::requireTimeline(node, file);
     timeline->pauseAt(0);
     return timeline;
+}
+
+void startIdleCycle(eng::Node& host, const std::vector<double>& waits, double rest, std::vector<IdlePuppy> puppies) {
+    using namespace eng::act;
+    std::vector<Ptr> cycle;
+    for (size_t beat = 0; beat < waits.size(); ++beat) {
+        cycle.push_back(delay(waits[beat]));
+        cycle.push_back(call([puppies, beat] {
+            for (const IdlePuppy& puppy : puppies) puppy.timeline->play(puppy.animations.at(beat), false);
+        }));
+    }
+    cycle.push_back(delay(rest));
+    host.runAction(repeatForever(sequence(std::move(cycle))));
 }
 
 }  // namespace screen

@@ -1,9 +1,10 @@
 #pragma once
-// What every screen builds the same way: its scene, the dark rim, the finger's sparkle trail, the exit
-// dialog, its touch listener, and the hit test and paused timelines its content uses.
+// What every screen builds the same way: its scene, the dark rim, the finger's sparkle trail, its touch
+// listener, and the hit test and paused timelines its content uses.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/core/Events.h"
@@ -39,9 +40,6 @@ std::unique_ptr<eng::ParticleSystem> createSparkle();
 void whenFlagSet(eng::Node& host, const keys::BoolKey& flag, std::function<void()> then,
                  std::function<void()> beforeEachLook = {});
 
-// The exit dialog with no menu, raised above everything (global z-order 10) at local z-order 30.
-void addExitDialog(eng::Layer& layer);
-
 // A touch at WORLD (design point) against NODE's bounding box, taken in world space so that a node
 // under a parent at scale 0 is never hit either.
 bool hits(const eng::Node& node, eng::Vec2 world);
@@ -50,6 +48,14 @@ bool pressed(const eng::Node* button, eng::Vec2 world);
 
 // FILE's timeline run on NODE and paused at frame 0 (the pose before anything plays).
 eng::Timeline* attachPaused(eng::Node& node, const std::string& file);
+
+// The puppies' idle cycle, forever on HOST: before beat i a wait of WAITS[i], then every puppy plays its
+// animation i (each puppy has one a beat), in order; the cycle ends with a further wait of REST.
+struct IdlePuppy {
+    eng::Timeline* timeline;
+    std::vector<const char*> animations;
+};
+void startIdleCycle(eng::Node& host, const std::vector<double>& waits, double rest, std::vector<IdlePuppy> puppies);
 
 // The screen's one-finger, swallowing touch handlers: down, move, and lift or cancel alike.
 template <class Screen>

@@ -1,8 +1,6 @@
 #include "front/GamePlaySceneSelection.h"
 
-#include <array>
 #include <vector>
-#include <string>
 
 #include "app/Keys.h"
 #include "app/Screen.h"
@@ -12,45 +10,40 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
 #include "front/MainMenu.h"
-#include "levels/common/LevelUp.h"
 #include "promotion/GamePlay.h"
+#include "promotion/exitMenu.h"
 
 namespace {
 const char* const kSceneFile = "Selection.csb";
 const char* const kSelectionSound = "sounds/selection.mp3";
-
-using PuppyStep = std::array<const char*, GamePlaySceneSelection::kBoards>;
-// The puppies' idle cycle: the wait before each step and what each puppy plays then; the cycle ends
-// with a further wait of kPuppyRest.
-struct PuppyCue {
-    double wait;
-    PuppyStep animations;
-};
-constexpr PuppyCue kPuppyCycle[] = {
-    {0.5, {"ani1", "ani1", "ani1", "ani2"}},
-    {3.5, {"Breathing", "ani1", "Breathing", "Breathing"}},
-    {3.5, {"ani2", "ani1", "ani2", "ani1"}},
-};
-constexpr double kPuppyRest = 3.0;
 
 // The boards, from the end of the entering transition: the wait before each beat.
 constexpr double kArmWait = 3.0;      // the spoken choice, the duck, and the four boards armed
 constexpr double kSlideInWait = 1.0;  // "boardIn"
 constexpr double kBlinkWait = 2.0;    // "boardBlink" loops
 
+// The puppies' idle cycle: the wait before each beat (each board's row says what its puppy plays then),
+// then a rest.
+const std::vector<double> kPuppyWaits{0.5, 3.5, 3.5};
+constexpr double kPuppyRest = 3.0;
+
 using screen::attachPaused;
 using screen::hits;
 }  // namespace
 
-std::unique_ptr<eng::Scene> GamePlaySceneSelection::createScene() { return screen::sceneWith(create()); }
+std::unique_ptr<eng::Scene> GamePlaySceneSelection::createScene(const GameRoutes& routes) {
+    return screen::sceneWith(create(routes));
+}
 
-std::unique_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
-    auto layer = std::make_unique<GamePlaySceneSelection>();
-    if (!layer->init()) return nullptr;
+std::unique_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create(const GameRoutes& routes) {
+    auto layer = std::make_unique<GamePlaySceneSelection>(routes);
+    layer->init();
     return layer;
 }
 
-bool GamePlaySceneSelection::init() {
+GamePlaySceneSelection::GamePlaySceneSelection(const GameRoutes& ways) : routes(ways) {}
+
+void GamePlaySceneSelection::init() {
     eng::engine().textures().removeAll();
     eng::engine().events.addTouchListener(this, screen::swallowingTouches(this));
     screen::addBlackFrame(*this);
@@ -61,16 +54,20 @@ bool GamePlaySceneSelection::init() {
     moreAppsButton->setScale(0);
     moreAppsButton->setVisible(false);
 
-    for (int i = 0; i < kBoards; ++i) {
-        std::string n = std::to_string(i + 1);
-        board[i] = &eng::requireChild(*sceneNode, "select" + n);
-        boardTimeline[i] = attachPaused(*board[i], "Select" + n + ".csb");
-        eng::Node& puppy = eng::requireChild(*board[i], "Dog", eng::Use::shown);
-        puppyTimeline[i] = attachPaused(puppy, "selectChar" + n + ".csb");
-        boardArmed[i] = false;
+    for (const LevelRow& row : routes.table()) {
+        const SelectionBoard& art = row.board;
+        eng::Node& node = eng::requireChild(*sceneNode, art.node);
+        eng::Timeline* timeline = attachPaused(node, art.timeline);
+        eng::Timeline* puppy = attachPaused(eng::requireChild(node, "Dog", eng::Use::shown), art.puppy);
+        boards.push_back({&row, &node, timeline, puppy, false});
     }
     busy = false;
-    return true;
+}
+
+bool GamePlaySceneSelection::boardIsArmed(unsigned n) const {
+    for (const Board& board : boards)
+        if (board.row->number == n) return board.armed;
+    return false;
 }
 
 void GamePlaySceneSelection::onEnter() {
@@ -87,7 +84,7 @@ void GamePlaySceneSelection::onEnter() {
     eng::requirePicture(*homeButton);
     home = addChild(std::move(homeButton), 1);
 
-    screen::addExitDialog(*this);
+    exitMenu::addTo(*this);
 }
 
 void GamePlaySceneSelection::onEnterTransitionDidFinish() {
@@ -100,28 +97,21 @@ void GamePlaySceneSelection::startBoards() {
     using namespace eng::act;
     auto allBoards = [this](const char* animation, bool loop) {
         return call([this, animation, loop] {
-            for (eng::Timeline* t : boardTimeline) t->play(animation, loop);
+            for (Board& board : boards) board.timeline->play(animation, loop);
         });
     };
     runAction(seq(delay(kArmWait), call([this] {
                       music.playEffect("sounds/game-mode-choose.mp3", false);
                       sceneTimeline->play("duck", true);
-                      for (bool& armed : boardArmed) armed = true;
+                      for (Board& board : boards) board.armed = true;
                   }),
                   delay(kSlideInWait), allBoards("boardIn", false), delay(kBlinkWait), allBoards("boardBlink", true)));
 }
 
 void GamePlaySceneSelection::startPuppies() {
-    using namespace eng::act;
-    std::vector<Ptr> cycle;
-    for (const PuppyCue& cue : kPuppyCycle) {
-        cycle.push_back(delay(cue.wait));
-        cycle.push_back(call([this, animations = cue.animations] {
-            for (int i = 0; i < kBoards; ++i) puppyTimeline[i]->play(animations[i], false);
-        }));
-    }
-    cycle.push_back(delay(kPuppyRest));
-    runAction(repeatForever(sequence(std::move(cycle))));
+    std::vector<screen::IdlePuppy> puppies;
+    for (const Board& board : boards) puppies.push_back({board.puppy, board.row->board.idle});
+    screen::startIdleCycle(*this, kPuppyWaits, kPuppyRest, std::move(puppies));
 }
 
 bool GamePlaySceneSelection::onTouchBegan(const eng::Touch& touch) {
@@ -135,13 +125,14 @@ bool GamePlaySceneSelection::onTouchBegan(const eng::Touch& touch) {
         music.runScene(MainMenu::createScene());
         return false;
     }
-    for (int i = 0; i < kBoards; ++i) {
-        unsigned level = unsigned(i + 1);
-        if (!boardArmed[i] || !hits(*board[i], touch.location)) continue;
-        boardArmed[i] = false;
+    for (Board& board : boards) {
+        if (!board.armed || !hits(*board.node, touch.location)) continue;
+        board.armed = false;
         busy = true;
         leave();
-        LevelUp::runSceneNumber(level);
+        auto scene = board.row->scene(routes, *board.row);
+        // A Music of its own sets the music's volume from the stored sound state, as every level start does.
+        Music().runScene(std::move(scene));
         return false;
     }
     return true;
@@ -151,9 +142,7 @@ void GamePlaySceneSelection::openMoreApps() {
     busy = true;
     music.stopAllEffect();
     music.playEffect(kSelectionSound, false);
-    keys::MoreAppClick.set(false);
-    moreappCheck();
-    addChild(GamePlay::scene(1, 2), 31);
+    GamePlay::openOver(*this, [this] { moreappCheck(); });
 }
 
 void GamePlaySceneSelection::moreappCheck() {

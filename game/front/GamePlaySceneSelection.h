@@ -1,10 +1,12 @@
 #pragma once
-// The level selection: four boards, each with its own puppy, start their levels (all four always
-// open); a home button leads back to the title. Entering shows the ad loading overlay.
+// The level selection: a board for every level of the table, each with its own puppy, starts its level
+// (all always open); a home button leads back to the title. Entering shows the ad loading overlay.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
+#include "front/GameRoutes.h"
 #include "promotion/loadAd.h"
 
 namespace eng {
@@ -15,11 +17,10 @@ class Timeline;
 
 class GamePlaySceneSelection : public eng::Layer {
 public:
-    static constexpr int kBoards = 4;
-
-    static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
-    static std::unique_ptr<GamePlaySceneSelection> create();
+    // The selection of ROUTES' levels (by default the game's), leaving for them through ROUTES.
+    static std::unique_ptr<eng::Scene> createScene(const GameRoutes& routes = GameRoutes::game());
+    static std::unique_ptr<GamePlaySceneSelection> create(const GameRoutes& routes = GameRoutes::game());
+    explicit GamePlaySceneSelection(const GameRoutes& routes);
 
     // Sound button, ad overlay, sparkle, home button and exit dialog.
     void onEnter() override;
@@ -29,8 +30,8 @@ public:
     // Keeps the screen busy while the more-apps page is open, reading "MoreAppClick" every 2 s.
     void moreappCheck();
 
-    // Whether board N (1 to 4) is armed: a touch on it starts its level if that level is built.
-    bool boardIsArmed(int n) const { return boardArmed[n - 1]; }
+    // Whether the board of level N is armed: a touch on it starts that level.
+    bool boardIsArmed(unsigned n) const;
 
     // One-finger touch handlers (lift and cancel alike).
     bool onTouchBegan(const eng::Touch& touch);
@@ -38,7 +39,15 @@ public:
     void onTouchEnded(const eng::Touch& touch);
 
 private:
-    bool init();
+    struct Board {
+        const LevelRow* row;
+        eng::Node* node;
+        eng::Timeline* timeline;
+        eng::Timeline* puppy;
+        bool armed;
+    };
+
+    void init();
     void startBoards();
     void startPuppies();
 
@@ -47,14 +56,12 @@ private:
     void openMoreApps();
 
     loadAd music;
+    const GameRoutes& routes;
 
     eng::Node* sceneNode = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
     eng::Node* moreAppsButton = nullptr;
-    eng::Node* board[kBoards] = {};
-    eng::Timeline* boardTimeline[kBoards] = {};
-    eng::Timeline* puppyTimeline[kBoards] = {};
-    bool boardArmed[kBoards] = {};
+    std::vector<Board> boards;
     bool busy = false;
     eng::Sprite* home = nullptr;
     eng::ParticleSystem* sparkle = nullptr;

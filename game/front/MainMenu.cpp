@@ -15,6 +15,7 @@
 #include "promotion/GamePlay.h"
 #include "promotion/Promotion.h"
 #include "promotion/Root.h"
+#include "promotion/exitMenu.h"
 
 namespace {
 const char* const kMainFile = "mainMenu.csb";
@@ -26,19 +27,10 @@ constexpr double kGreetingWait = 0.5;  // the greeting, and the puppies' idle cy
 constexpr double kSlideInWait = 0.4;   // "inComing" on the buttons and the title
 constexpr double kIdleWait = 2.0;      // their "ani" loops, and the title takes touches
 
-// The puppies' idle cycle: the wait before each beat and what puppy 1 and puppy 2 play then; the
-// cycle ends with a further wait of kPuppyRest.
-struct PuppyCue {
-    double wait;
-    const char* first;
-    const char* second;
-};
-constexpr PuppyCue kPuppyCycle[] = {
-    {1.0, "Breathing", "Breathing"},
-    {3.5, "ani1", "ani2"},
-    {3.333, "ani2", "ani1"},
-};
+// The puppies' idle cycle: the wait before each beat, and what each puppy plays then; then a rest.
+const std::vector<double> kPuppyWaits{1.0, 3.5, 3.333};
 constexpr double kPuppyRest = 2.88;
+const std::vector<const char*> kPuppyBeats[2] = {{"Breathing", "ani1", "ani2"}, {"Breathing", "ani2", "ani1"}};
 
 constexpr double kLeaveWait = 1.5;     // from play to the switch to the level selection
 constexpr double kGreetingRest = 2.0;  // from a greeting on the title to the next one it takes
@@ -52,11 +44,11 @@ std::unique_ptr<eng::Scene> MainMenu::createScene() { return screen::sceneWith(c
 
 std::unique_ptr<MainMenu> MainMenu::create() {
     auto layer = std::make_unique<MainMenu>();
-    if (!layer->init()) return nullptr;
+    layer->init();
     return layer;
 }
 
-bool MainMenu::init() {
+void MainMenu::init() {
     eng::engine().textures().removeAll();
     if (!keys::dDone.get()) {
         keys::dDone.set(true);
@@ -87,7 +79,6 @@ bool MainMenu::init() {
     buildRateUsPopup();
     rateUsYesArmed = false;
     rateUsNoArmed = false;
-    return true;
 }
 
 void MainMenu::attachChildTimelines() {
@@ -135,7 +126,7 @@ void MainMenu::onEnter() {
     music.playbackGroundMusic("bg.mp3");
     music.addSoundButton(760, 35, this);
     sparkle = addChild(std::move(sparkleToAdd), 6);
-    screen::addExitDialog(*this);
+    exitMenu::addTo(*this);
 }
 
 void MainMenu::onEnterTransitionDidFinish() {
@@ -159,17 +150,8 @@ void MainMenu::onEnterTransitionDidFinish() {
 }
 
 void MainMenu::charAni() {
-    using namespace eng::act;
-    std::vector<Ptr> cycle;
-    for (const PuppyCue& cue : kPuppyCycle) {
-        cycle.push_back(delay(cue.wait));
-        cycle.push_back(call([this, cue] {
-            dogTimeline[0]->play(cue.first, false);
-            dogTimeline[1]->play(cue.second, false);
-        }));
-    }
-    cycle.push_back(delay(kPuppyRest));
-    runAction(repeatForever(sequence(std::move(cycle))));
+    screen::startIdleCycle(*this, kPuppyWaits, kPuppyRest,
+                           {{dogTimeline[0], kPuppyBeats[0]}, {dogTimeline[1], kPuppyBeats[1]}});
 }
 
 bool MainMenu::onTouchBegan(const eng::Touch& touch) {
@@ -230,9 +212,7 @@ void MainMenu::openMoreApps() {
     moreFunArmed = false;
     playArmed = false;
     privacyArmed = false;
-    keys::MoreAppClick.set(false);
-    addChild(GamePlay::scene(1, 2), 31);
-    morefunload();
+    GamePlay::openOver(*this, [this] { morefunload(); });
 }
 
 void MainMenu::morefunload() { rearmWhenClosed(keys::MoreAppClick); }

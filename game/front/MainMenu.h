@@ -17,7 +17,6 @@ class Timeline;
 class MainMenu : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
     static std::unique_ptr<MainMenu> create();
 
     // Starts the puppies' idle cycle on the layer, forever.
@@ -44,7 +43,7 @@ private:
     // Busy until an overlay stores FLAG true on closing (read now and every 2 s); then the touch gate
     // opens and the buttons are armed again.
     void rearmWhenClosed(const keys::BoolKey& flag);
-    bool init();
+    void init();
     void attachChildTimelines();
     void buildRateUsPopup();
 

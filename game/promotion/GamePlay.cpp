@@ -32,6 +32,12 @@ void showPictureInSlot(eng::Sprite& slot, const std::string& path) {
 
 std::unique_ptr<GamePlay> GamePlay::scene(int first, int second) { return std::make_unique<GamePlay>(first, second); }
 
+void GamePlay::openOver(eng::Node& host, const std::function<void()>& poll) {
+    keys::MoreAppClick.set(false);
+    poll();
+    host.addChild(scene(1, 2), 31);
+}
+
 GamePlay::GamePlay(int, int) {
     createAllListener();
     initGame();

@@ -4,6 +4,7 @@
 // platform. While the page is up the banner ad is hidden; closing it stores "MoreAppClick" true (the
 // screen below polls it), loads and shows the banner again and opens the touch gate 0.5 s later.
 // A closed page stays in its parent's tree, its "Empty" pose leaving nothing touchable.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
 
     // The page, for the caller to add at local z-order 31. Both integers are ignored.
     static std::unique_ptr<GamePlay> scene(int, int);
+    // Lays the page over HOST, a screen's layer, at local z-order 31: stores false under "MoreAppClick"
+    // (the page stores true on closing), starts the screen's POLL of that flag, and adds the page.
+    static void openOver(eng::Node& host, const std::function<void()>& poll);
     GamePlay(int, int);
 
     // Listens to all current touches at once, without swallowing: the screen below gets them too.

@@ -27,6 +27,13 @@ std::unique_ptr<exitMenu> exitMenu::create(eng::Menu* menu, eng::Node* layer) {
     return dialog;
 }
 
+void exitMenu::addTo(eng::Layer& layer) {
+    if (auto dialog = createExitMenu(nullptr, &layer)) {
+        dialog->setGlobalZ(10);
+        layer.addChild(std::move(dialog), 30);
+    }
+}
+
 exitMenu::~exitMenu() {
     // The key listener has a fixed priority, so it does not go with the node by itself.
     if (keyListener) eng::engine().events.remove(keyListener);

@@ -20,6 +20,8 @@ public:
     // local z-order 30.
     static std::unique_ptr<exitMenu> createExitMenu(eng::Menu* menu, eng::Node* layer);
     static std::unique_ptr<exitMenu> create(eng::Menu* menu, eng::Node* layer);
+    // The dialog with no menu on LAYER, raised above everything (global z-order 10) at local z-order 30.
+    static void addTo(eng::Layer& layer);
     ~exitMenu() override;
 
     // The built-in layout and the back-key handling, used while "downloadExitImageComplete" is false.

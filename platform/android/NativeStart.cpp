@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/app/BuildSettings.h"
-#include "game/app/GameApplication.h"
+#include "game/app/start/GameApplication.h"
 
 namespace {
 JavaVM* g_vm = nullptr;

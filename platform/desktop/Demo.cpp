@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameApplication.h"
+#include "app/start/GameApplication.h"
 #include "engine/core/Engine.h"
 #include "platform/desktop/Runner.h"
 #include "platform/desktop/Scenario.h"

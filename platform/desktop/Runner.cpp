@@ -8,8 +8,8 @@
 #include <random>
 
 #include "app/BuildSettings.h"
-#include "app/GameApplication.h"
 #include "app/Keys.h"
+#include "app/start/GameApplication.h"
 #include "engine/audio/sdl/MixdownAudio.h"
 #include "engine/base/Files.h"
 #include "engine/core/Engine.h"

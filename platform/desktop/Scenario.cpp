@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameApplication.h"
+#include "app/start/GameApplication.h"
 #include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "platform/desktop/Dump.h"

@@ -25,10 +25,11 @@
 #include <vector>
 
 #include "app/BuildSettings.h"
-#include "app/GameApplication.h"
 #include "app/Keys.h"
+#include "app/start/GameApplication.h"
 #include "engine/core/Engine.h"
 #include "engine/window/headless/Headless.h"
+#include "front/GameRoutes.h"
 #include "levels/cleaning/GamePlaySceneCleaning.h"
 #include "levels/common/LevelUp.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
@@ -116,7 +117,7 @@ public:
             // The monkey left the level: enter it again, from wherever the game is.
             wait(3);
             say("# the level again, from the start");
-            LevelUp::runSceneNumber(unsigned(level_));
+            engine_.replaceScene(GameRoutes::game().level(unsigned(level_)));
             return finishLevelNoRecord();
         }
         return finishLevel();

@@ -11,6 +11,8 @@
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
+#include "front/GameRoutes.h"
+#include "levels/Levels.h"
 #include "levels/common/LevelFrame.h"
 #include "levels/common/LevelUp.h"
 #include "tests/game/FrontTest.h"
@@ -51,11 +53,12 @@ public:
     int beats = 0;
     bool photoExtrasHidden = false;
 
-protected:
-    bool init(eng::phys::World* physics) {
+    void init(eng::phys::World* physics) {
         eng::Node* root = addChild(eng::requireNode("TestLevel.csb"));
-        return initFrame(physics, eng::requireChild(*root, "apppromotionbtn"));
+        initFrame(physics, eng::requireChild(*root, "apppromotionbtn"));
     }
+
+protected:
     bool levelTouchBegan(const eng::Touch&, Vec2 point) override {
         reached.push_back(point);
         return true;
@@ -66,25 +69,18 @@ protected:
     void showAfterScreenShot() override { photoExtrasHidden = false; }
 };
 
-template <int N>
 class TestLevel : public TestLevelBase {
 public:
-    TestLevel() : TestLevelBase(N) {}
-    static std::unique_ptr<TestLevel> create(eng::phys::World* physics) {
-        auto layer = std::make_unique<TestLevel>();
-        if (!layer->init(physics)) return nullptr;
-        return layer;
-    }
+    TestLevel(const Routes& routes, const LevelRow& row) : TestLevelBase(routes, row) {}
 };
 
-// Levels 1 to 3 in a physics scene, level 4 in a plain one, as the levels make theirs.
-inline std::unique_ptr<eng::Scene> testLevelScene(int level) {
-    switch (level) {
-    case 1: return LevelFrame::physicsSceneWith<TestLevel<1>>();
-    case 2: return LevelFrame::physicsSceneWith<TestLevel<2>>();
-    case 3: return LevelFrame::physicsSceneWith<TestLevel<3>>();
-    default: return screen::sceneWith(TestLevel<4>::create(nullptr));
-    }
+// The test level in the frame of the game's level LEVEL, in a physics scene when that level has one,
+// leaving through the game's routes.
+inline std::unique_ptr<eng::Scene> testLevelScene(unsigned level) {
+    const LevelRow& row = *levels::find(levels::table(), level);
+    const Routes& routes = GameRoutes::game();
+    if (row.number == 4) return LevelFrame::sceneWith<TestLevel>(routes, row);
+    return LevelFrame::physicsSceneWith<TestLevel>(routes, row);
 }
 
 inline constexpr Vec2 kPopupHome{350, 200};
@@ -102,7 +98,7 @@ protected:
     }
 
     // The test level of LEVEL as the first scene: both entering handlers run at once.
-    TestLevelBase* start(int level) {
+    TestLevelBase* start(unsigned level) {
         engine->runWithScene(testLevelScene(level));
         return current();
     }

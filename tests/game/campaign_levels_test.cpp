@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "levels/common/LevelUp.h"
+#include "levels/Levels.h"
 
 TEST(CampaignLevels, EveryLevelOfTheBuildIsListedWithAScript) {
     std::ifstream list(PUPPY_SOURCE_DIR "/tests/campaign/levels.txt");
@@ -22,7 +22,8 @@ TEST(CampaignLevels, EveryLevelOfTheBuildIsListedWithAScript) {
         while (words >> script);
         listed.insert(level);
     }
-    for (unsigned level = 1; level <= 10; ++level)
-        EXPECT_EQ(listed.count(level) == 1, LevelUp::hasSceneNumber(level))
-            << "level " << level << (LevelUp::hasSceneNumber(level) ? " is not listed" : " is listed but not built");
+    for (unsigned level = 1; level <= 10; ++level) {
+        bool built = levels::find(levels::table(), level) != nullptr;
+        EXPECT_EQ(listed.count(level) == 1, built) << "level " << level << (built ? " is not listed" : " is listed but not built");
+    }
 }

@@ -13,6 +13,7 @@
 #include "engine/content/Timeline.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "front/GameRoutes.h"
 #include "levels/cleaning/GamePlaySceneCleaning.h"
 #include "levels/common/LevelUp.h"
 #include "tests/game/FrontTest.h"
@@ -75,7 +76,7 @@ class CleaningTest : public front_test::FrontTest {
 protected:
     CleaningTest() {
         engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
-        engine->runWithScene(Level::createScene());
+        engine->runWithScene(GameRoutes::game().level(3));
     }
 
     Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
@@ -624,15 +625,6 @@ TEST_F(CleaningTest, NextGoesStraightOnWhateverTheStep) {
     EXPECT_EQ(actionsUnder(*leaving), 0u);
     advance(0.5);
     EXPECT_EQ(screen(), "GamePlaySceneDressUp");
-}
-
-TEST_F(CleaningTest, TheChainStartsThisLevelForNumberThreeAsTheSpasNextAndBoardThreeDo) {
-    ASSERT_TRUE(LevelUp::hasSceneNumber(3));
-    Level* first = level();
-    LevelUp::runSceneNumber(3);
-    advance(0.5);
-    EXPECT_NE(level(), first);
-    EXPECT_EQ(screen(), "GamePlaySceneCleaning");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/Keys.h"
 #include "engine/content/Timeline.h"
 #include "engine/core/Sprite.h"
-#include "levels/common/LevelUp.h"
+#include "front/GameRoutes.h"
 #include "levels/dressup/GamePlaySceneDressUp.h"
 #include "tests/game/FrontTest.h"
 #include "tests/game/LevelTest.h"
@@ -25,7 +25,7 @@ class DressUpTest : public front_test::FrontTest {
 protected:
     DressUpTest() {
         engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
-        engine->runWithScene(Level::createScene());
+        engine->runWithScene(GameRoutes::game().level(4));
     }
 
     Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
@@ -258,19 +258,12 @@ TEST_F(DressUpTest, ThePhotoHidesTheWardrobeAndASecondTapBeforeTheCompletionDoes
     EXPECT_TRUE(node("grid")->visible());
 }
 
-TEST_F(DressUpTest, TheChainStartsThisLevelForNumberFourAndItNeverShowsThePopup) {
-    ASSERT_TRUE(LevelUp::hasSceneNumber(4));
+TEST_F(DressUpTest, ADressedPuppyNeverShowsThePopup) {
     waitForTheBar();
     pick(kDresses, 0);
     move(at("rect1"));
     advance(2.0);
     for (auto& child : level()->children()) EXPECT_EQ(dynamic_cast<LevelUp*>(child.get()), nullptr);
-
-    Level* first = level();
-    LevelUp::runSceneNumber(4);
-    advance(0.5);
-    EXPECT_NE(level(), first);
-    EXPECT_EQ(screen(), "GamePlaySceneDressUp");
 }
 
 // The level before it in the chain, as the frame's test level 3 stands for the cleaning level: its next

@@ -6,7 +6,7 @@
 
 #include "app/Keys.h"
 #include "engine/content/Timeline.h"
-#include "levels/common/LevelUp.h"
+#include "front/GameRoutes.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
 #include "tests/game/FrontTest.h"
 
@@ -38,7 +38,7 @@ class HairTest : public front_test::FrontTest {
 protected:
     HairTest() {
         engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
-        engine->runWithScene(Level::createScene());
+        engine->runWithScene(GameRoutes::game().level(1));
     }
 
     Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
@@ -244,7 +244,7 @@ TEST_F(HairTest, HomeStopsTheLayersChainsSoTheOpeningNeverEnds) {
 TEST_F(HairTest, LeavingWithinATouchOfTheFirstContactCarriesNoToolSoundAway) {
     for (const char* button : {"home", "next"}) {
         SCOPED_TRACE(button);
-        engine->runWithScene(Level::createScene());
+        engine->runWithScene(GameRoutes::game().level(1));
         reach(0);
         down(at("scessor"));
         move(at("dummy"));
@@ -254,15 +254,6 @@ TEST_F(HairTest, LeavingWithinATouchOfTheFirstContactCarriesNoToolSoundAway) {
         EXPECT_EQ(effectsOf("sounds/tool/scessor.mp3"), 0u);
         EXPECT_NE(screen(), "GamePlaySceneHairSpa");
     }
-}
-
-TEST_F(HairTest, TheChainStartsThisLevelForNumberOneAsThePopupsReplayAndBoardOneDo) {
-    ASSERT_TRUE(LevelUp::hasSceneNumber(1));
-    Level* first = level();
-    LevelUp::runSceneNumber(1);
-    advance(0.5);
-    EXPECT_NE(level(), first);
-    EXPECT_EQ(screen(), "GamePlaySceneHairSpa");
 }
 
 }  // namespace

@@ -17,24 +17,16 @@ using namespace level_test;
 
 namespace {
 
-struct FrameCase {
-    int level;
-    Vec2 home;
-    std::optional<Vec2> next, camera;
-    Vec2 sound;
-    Vec2 hand;
-    int handZ;
-    std::optional<int> homeStores;
-    bool homeClosesGate;
-};
-const FrameCase kFrames[] = {
-    {1, {30, 34}, Vec2{92, 34}, std::nullopt, {154, 34}, {630, 330}, 1, std::nullopt, true},
-    {2, {927, 297}, Vec2{927, 166}, Vec2{927, 231}, {927, 101}, {0, 0}, 3, 1, true},
-    {3, {33, 160}, Vec2{33, 94}, std::nullopt, {33, 29}, {0, 0}, 7, 1, true},
-    {4, {33, 160}, std::nullopt, Vec2{33, 94}, {33, 29}, {455, 200}, 1, 2, false},
-};
+// The levels of the game's table whose layout has WANTED, by number.
+std::vector<unsigned> levelNumbers(bool (*wanted)(const LevelFrame::Layout&) = nullptr) {
+    std::vector<unsigned> numbers;
+    for (const LevelRow& row : levels::table())
+        if (!wanted || wanted(row.layout)) numbers.push_back(row.number);
+    return numbers;
+}
+const LevelFrame::Layout& layoutOf(unsigned level) { return levels::find(levels::table(), level)->layout; }
 
-class FrameTest : public LevelTest, public testing::WithParamInterface<FrameCase> {
+class FrameTest : public LevelTest, public testing::WithParamInterface<unsigned> {
 protected:
     // Whether "touchState" was stored false before the next scene started entering (whose exit
     // dialog opens the gate again at once).
@@ -47,13 +39,11 @@ protected:
     }
 };
 
-std::string levelName(const testing::TestParamInfo<FrameCase>& info) {
-    return "Level" + std::to_string(info.param.level);
-}
+std::string levelName(const testing::TestParamInfo<unsigned>& info) { return "Level" + std::to_string(info.param); }
 
 TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
-    const FrameCase& c = GetParam();
-    TestLevelBase* level = start(c.level);
+    const LevelFrame::Layout& c = layoutOf(GetParam());
+    TestLevelBase* level = start(GetParam());
 
     EXPECT_EQ(level->home()->position(), c.home);
     EXPECT_EQ(level->home()->localZ(), 1);
@@ -66,7 +56,7 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
         EXPECT_EQ(level->camera()->position(), *c.camera);
     }
     ASSERT_NE(soundMenu(), nullptr);
-    EXPECT_EQ(level->sound().soundButton()->position(), c.sound);
+    EXPECT_EQ(level->sound().soundButton()->position(), c.soundButton);
 
     ASSERT_NE(level->hand(), nullptr);
     EXPECT_EQ(level->hand()->position(), c.hand) << "swaying starts from where it was placed";
@@ -89,7 +79,7 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
     ASSERT_FALSE(trace.of("ad").empty());
     EXPECT_EQ(trace.of("ad")[0]["call"], "loadAd");
 
-    if (c.level == 4) {
+    if (GetParam() == 4) {
         EXPECT_EQ(level->physicsWorld(), nullptr);
         return;
     }
@@ -102,9 +92,9 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
 }
 
 TEST_P(FrameTest, HomeEndsEveryChainOfTheLevelAndGoesToTheSelection) {
-    const FrameCase& c = GetParam();
+    const LevelFrame::Layout& c = layoutOf(GetParam());
     keys::HandPointerPosition.set(99);
-    TestLevelBase* level = start(c.level);
+    TestLevelBase* level = start(GetParam());
     level->startBeat();
     level->startToolChain();
     advanceTo(0.9);
@@ -112,7 +102,7 @@ TEST_P(FrameTest, HomeEndsEveryChainOfTheLevelAndGoesToTheSelection) {
 
     EXPECT_TRUE(level->reached.empty());
     EXPECT_EQ(gateClosedBeforeLeaving(), c.homeClosesGate);
-    EXPECT_EQ(keys::HandPointerPosition.get(), c.homeStores.value_or(99));
+    EXPECT_EQ(keys::HandPointerPosition.get(), c.homeStoresHand.value_or(99));
     EXPECT_EQ(effectTimes("sounds/selection.mp3").size(), 1u);
     ASSERT_EQ(countOf("scene"), 2u);
     EXPECT_EQ(trace.of("scene")[1]["name"], "GamePlaySceneSelection");
@@ -123,14 +113,13 @@ TEST_P(FrameTest, HomeEndsEveryChainOfTheLevelAndGoesToTheSelection) {
     EXPECT_EQ(screen(), "GamePlaySceneSelection");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FrameTest, testing::ValuesIn(kFrames), levelName);
+INSTANTIATE_TEST_SUITE_P(Levels, FrameTest, testing::ValuesIn(levelNumbers()), levelName);
 
-// The levels with a camera: the spa and the dress-up.
+// The levels with a camera.
 class PhotoTest : public FrameTest {};
 
 TEST_P(PhotoTest, ScreenShotHidesTheFrameAndRestoresItWhenTheCaptureFails) {
-    const FrameCase& c = GetParam();
-    TestLevelBase* level = start(c.level);
+    TestLevelBase* level = start(GetParam());
     level->setScale(0.5f);
     Vec2 camera = centre(level->camera());
     down(camera);
@@ -145,7 +134,8 @@ TEST_P(PhotoTest, ScreenShotHidesTheFrameAndRestoresItWhenTheCaptureFails) {
     EXPECT_TRUE(level->photoExtrasHidden);
     EXPECT_EQ(level->scaleX(), 1.0f);
     EXPECT_EQ(effectTimes("sounds/camera.mp3").size(), 1u);
-    EXPECT_EQ(level->reached.size(), c.level == 4 ? 1u : 0u) << "only the dress-up level goes on after the camera";
+    EXPECT_EQ(level->reached.size(), layoutOf(GetParam()).cameraTouchReachesLevel ? 1u : 0u)
+        << "only the dress-up level goes on after the camera";
 
     EXPECT_TRUE(trace.of("capture").empty()) << "the capture completes a tick later";
     up(camera);
@@ -163,7 +153,9 @@ TEST_P(PhotoTest, ScreenShotHidesTheFrameAndRestoresItWhenTheCaptureFails) {
     EXPECT_FALSE(level->photoExtrasHidden);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PhotoTest, testing::Values(kFrames[1], kFrames[3]), levelName);
+INSTANTIATE_TEST_SUITE_P(Levels, PhotoTest,
+                         testing::ValuesIn(levelNumbers([](const LevelFrame::Layout& l) { return l.camera.has_value(); })),
+                         levelName);
 
 TEST_F(LevelTest, ClosedGateKeepsEveryTouchFromTheLevel) {
     TestLevelBase* level = start(1);

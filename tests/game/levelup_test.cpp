@@ -87,18 +87,6 @@ TEST_F(LevelUpTest, AHiddenButtonDoesNotReact) {
     EXPECT_EQ(effectTimes("sounds/selection.mp3").size(), 1u);
 }
 
-TEST_F(LevelUpTest, RunSceneNumberOutsideTheChainDoesNothing) {
-    start(1);
-    eng::Scene* running = engine->runningScene();
-    for (unsigned n : {0u, 5u, 6u, 1000u}) {
-        EXPECT_FALSE(LevelUp::hasSceneNumber(n)) << n;
-        LevelUp::runSceneNumber(n);
-        advance(0.6);
-        EXPECT_EQ(engine->runningScene(), running) << n;
-    }
-    EXPECT_EQ(countOf("scene"), 1u);
-}
-
 }  // namespace
 
 // The game's own "levelUpMenu_0.csb" under the test level.

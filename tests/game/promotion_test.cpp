@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/GameApplication.h"
+#include "app/start/GameApplication.h"
 #include "front/MainMenu.h"
 #include "tests/game/PromotionTest.h"
 

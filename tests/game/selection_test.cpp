@@ -11,6 +11,9 @@ using namespace front_test;
 
 namespace {
 
+// The fixture's selection has a board for each of the game's four levels.
+constexpr unsigned kBoards = 4;
+
 class SelectionTest : public FrontTest {
 protected:
     // The selection as the first scene: both entering handlers run at t = 0.
@@ -22,7 +25,7 @@ protected:
         return dynamic_cast<GamePlaySceneSelection*>(engine->runningScene()->children().front().get());
     }
     bool anyBoardArmed() const {
-        for (int n = 1; n <= GamePlaySceneSelection::kBoards; ++n)
+        for (unsigned n = 1; n <= kBoards; ++n)
             if (selection()->boardIsArmed(n)) return true;
         return false;
     }
@@ -50,7 +53,7 @@ TEST_F(SelectionTest, BoardsArmThreeSecondsAfterEnteringAndSlideInASecondLater) 
     EXPECT_FALSE(anyBoardArmed());
     EXPECT_NEAR(node("select1")->scaleX(), 0.8f, 1e-3);
     advanceTo(3.0);
-    for (int n = 1; n <= GamePlaySceneSelection::kBoards; ++n) EXPECT_TRUE(selection()->boardIsArmed(n)) << n;
+    for (unsigned n = 1; n <= kBoards; ++n) EXPECT_TRUE(selection()->boardIsArmed(n)) << n;
     EXPECT_THAT(effectTimes("sounds/game-mode-choose.mp3"), AtTimes({3.0}));
     advanceTo(3.95);
     EXPECT_NEAR(node("select4")->scaleX(), 0.8f, 1e-3);
@@ -86,7 +89,7 @@ TEST_F(SelectionTest, EachPuppysIdleCycleRepeatsEveryTenAndAHalfSeconds) {
     start();
     // The fixture's puppies hold 10 after "ani1", -10 after "ani2" and 5 after "Breathing"; each
     // probe is 0.6 s after a step of the cycle (steps at 0.5, 4.0 and 7.5 s).
-    const float cycle[3][GamePlaySceneSelection::kBoards] = {
+    const float cycle[3][kBoards] = {
         {10, 10, 10, -10},
         {5, 10, 5, 5},
         {-10, 10, -10, 10},
@@ -95,7 +98,7 @@ TEST_F(SelectionTest, EachPuppysIdleCycleRepeatsEveryTenAndAHalfSeconds) {
     for (int round = 0; round < 3; ++round) {
         for (int step = 0; step < 3; ++step) {
             advanceTo(10.5 * round + steps[step] + 0.6);
-            for (int n = 1; n <= GamePlaySceneSelection::kBoards; ++n) {
+            for (unsigned n = 1; n <= kBoards; ++n) {
                 auto* puppy = node("select" + std::to_string(n))->child("Dog");
                 EXPECT_NEAR(puppy->rotation(), cycle[step][n - 1], 1e-3)
                     << "puppy " << n << " at " << engine->time();

@@ -16,6 +16,7 @@
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
+#include "front/GameRoutes.h"
 #include "levels/common/LevelUp.h"
 #include "levels/spa/GamePlaySceneSpa.h"
 #include "tests/game/FrontTest.h"
@@ -64,7 +65,7 @@ protected:
     SpaPlay() { engine->files.setAssetRoot(PUPPY_ASSETS_DIR); }
 
     // The level as the first scene: its opening starts at once, so the shampoo is ready at 4.8 s.
-    void start() { engine->runWithScene(Level::createScene()); }
+    void start() { engine->runWithScene(GameRoutes::game().level(2)); }
 
     Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
     const StepRunner& runner() const { return level()->stepRunner(); }

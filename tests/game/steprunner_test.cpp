@@ -42,12 +42,7 @@ const std::vector<Step>& table() {
 
 class StepLevel : public LevelFrame {
 public:
-    StepLevel() : LevelFrame(1), runner(*this, table()) {}
-    static std::unique_ptr<StepLevel> create(eng::phys::World* world) {
-        auto layer = std::make_unique<StepLevel>();
-        if (!layer->init(world)) return nullptr;
-        return layer;
-    }
+    StepLevel(const Routes& routes, const LevelRow& row) : LevelFrame(routes, row), runner(*this, table()) {}
     eng::Node* hand() const { return hintHand; }
 
     StepRunner runner;
@@ -55,10 +50,9 @@ public:
     eng::Timeline* timeline = nullptr;
     std::optional<bool> lastAnswer;
 
-protected:
-    bool init(eng::phys::World* world) {
+    void init(eng::phys::World* world) {
         root = addChild(eng::requireNode("StepLevel.csb"));
-        if (!initFrame(world, eng::requireChild(*root, "apppromotionbtn"))) return false;
+        initFrame(world, eng::requireChild(*root, "apppromotionbtn"));
         timeline = screen::attachPaused(*root, "StepLevel.csb");
         runner.addTimeline("scene", *timeline);
         eng::Node& bar = eng::requireChild(*root, "bar");
@@ -66,8 +60,9 @@ protected:
         runner.setProgressBar(bar, eng::requireChild(bar, "inner"));
         eng::requireParticles(*root, "spark").stopSystem();
         runner.bind(*root, "StepLevel.csb");
-        return true;
     }
+
+protected:
     bool levelTouchBegan(const eng::Touch& touch, Vec2) override {
         lastAnswer = runner.touchBegan(touch.location);
         return lastAnswer.value_or(true);
@@ -79,7 +74,7 @@ protected:
 class StepRunnerTest : public level_test::LevelTest {
 protected:
     StepRunnerTest() {
-        engine->runWithScene(LevelFrame::physicsSceneWith<StepLevel>());
+        engine->runWithScene(LevelFrame::physicsSceneWith<StepLevel>(GameRoutes::game(), *levels::find(levels::table(), 1)));
         level = dynamic_cast<StepLevel*>(engine->runningScene()->children().front().get());
     }
     void makeReady(const std::string& step) { level->runner.run({ready(step)}); }

@@ -229,24 +229,19 @@ const std::vector<Step>& GamePlaySceneCleaning::steps() {
     return table;
 }
 
-GamePlaySceneCleaning::GamePlaySceneCleaning() : SteppedLevel(3, steps()) {}
+GamePlaySceneCleaning::GamePlaySceneCleaning(const Routes& routes, const LevelRow& row) : SteppedLevel(routes, row, steps()) {}
 
-std::unique_ptr<eng::Scene> GamePlaySceneCleaning::createScene() { return physicsSceneWith<GamePlaySceneCleaning>(); }
-
-std::unique_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(eng::phys::World* world) {
-    auto layer = std::make_unique<GamePlaySceneCleaning>();
-    if (!layer->init(world)) return nullptr;
-    return layer;
+std::unique_ptr<eng::Scene> GamePlaySceneCleaning::createScene(const Routes& routes, const LevelRow& row) {
+    return physicsSceneWith<GamePlaySceneCleaning>(routes, row);
 }
 
-bool GamePlaySceneCleaning::init(eng::phys::World* physics) {
+void GamePlaySceneCleaning::init(eng::phys::World* physics) {
     sceneRoot = addChild(eng::requireNode(kSceneFile), 0);
-    if (!initFrame(physics, eng::requireChild(*sceneRoot, "apppromotionbtn"))) return false;
+    initFrame(physics, eng::requireChild(*sceneRoot, "apppromotionbtn"));
     loadTimelines();
     prepareRoom();
     prepareStages();
     runner.bind(*sceneRoot, kSceneFile);
-    return true;
 }
 
 void GamePlaySceneCleaning::loadTimelines() {

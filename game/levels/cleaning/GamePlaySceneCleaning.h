@@ -17,12 +17,12 @@ class Timeline;
 
 class GamePlaySceneCleaning : public SteppedLevel {
 public:
-    GamePlaySceneCleaning();
+    GamePlaySceneCleaning(const Routes& routes, const LevelRow& row);
 
     // A scene with a physics world holding this level's layer.
-    static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
-    static std::unique_ptr<GamePlaySceneCleaning> create(eng::phys::World* world);
+    static std::unique_ptr<eng::Scene> createScene(const Routes& routes, const LevelRow& row);
+    // Loads the scene and binds the steps; the frame keeps WORLD.
+    void init(eng::phys::World* world);
     // The level's steps in touch order.
     static const std::vector<steps::Step>& steps();
 
@@ -34,7 +34,6 @@ public:
     eng::Timeline* hutTimeline() const { return houseTimeline; }
 
 private:
-    bool init(eng::phys::World* physics);
     void loadTimelines();
     void prepareRoom();
     void prepareStages();

@@ -1,6 +1,7 @@
 #include "levels/common/LevelFrame.h"
 
 #include "app/Keys.h"
+#include "app/Routes.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
@@ -8,9 +9,10 @@
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
-#include "front/GamePlaySceneSelection.h"
+#include "levels/common/LevelRow.h"
 #include "levels/common/LevelUp.h"
 #include "promotion/GamePlay.h"
+#include "promotion/exitMenu.h"
 
 namespace {
 const char* const kSelectionSound = "sounds/selection.mp3";
@@ -22,38 +24,10 @@ constexpr int kButtonZ = 1;
 constexpr int kStepEndZ = 5;
 constexpr int kTrailZ = 6;
 constexpr int kPopupZ = 20;
-constexpr int kMoreAppsZ = 31;
 
 constexpr float kEdgeBorder = 3;
 
 using screen::pressed;
-
-const char* const kMoveTrail = "particles/moveParticle.plist";
-constexpr LevelFrame::Sway kSwing{false, 2, -5, 0.2f};
-constexpr LevelFrame::Sway kBob{true, 0, -5, 0.5f};
-
-// Levels 2 and 3 place their hint hand themselves when they first show it.
-const LevelFrame::Layout kLayouts[] = {
-    {.level = 1, .home = {30, 34}, .next = eng::Vec2{92, 34}, .camera = std::nullopt, .soundButton = {154, 34},
-     .hand = {630, 330}, .handZ = 1, .handSway = kSwing, .handAtEntering = false, .frameAtEntering = false,
-     .trailFile = "particles/tinyExp.plist", .trailBeforeButtons = false, .homeClosesGate = true,
-     .homeStores = std::nullopt, .nextClosesGate = true, .photoEndsTouch = true},
-    {.level = 2, .home = {927, 297}, .next = eng::Vec2{927, 166}, .camera = eng::Vec2{927, 231},
-     .soundButton = {927, 101}, .hand = {0, 0}, .handZ = 3, .handSway = kBob, .handAtEntering = true,
-     .frameAtEntering = false, .trailFile = kMoveTrail, .trailBeforeButtons = false, .homeClosesGate = true,
-     .homeStores = 1, .nextClosesGate = false, .photoEndsTouch = true},
-    {.level = 3, .home = {33, 160}, .next = eng::Vec2{33, 94}, .camera = std::nullopt, .soundButton = {33, 29},
-     .hand = {0, 0}, .handZ = 7, .handSway = kBob, .handAtEntering = true, .frameAtEntering = false,
-     .trailFile = kMoveTrail, .trailBeforeButtons = true, .homeClosesGate = true, .homeStores = 1,
-     .nextClosesGate = false, .photoEndsTouch = true},
-    {.level = 4, .home = {33, 160}, .next = std::nullopt, .camera = eng::Vec2{33, 94}, .soundButton = {33, 29},
-     .hand = {455, 200}, .handZ = 1, .handSway = kSwing, .handAtEntering = true, .frameAtEntering = true,
-     .trailFile = kMoveTrail, .trailBeforeButtons = true, .homeClosesGate = false, .homeStores = 2,
-     .nextClosesGate = false, .photoEndsTouch = false},
-};
-
-// The more-apps page, laid over the level until it stores "MoreAppClick" true on closing.
-std::unique_ptr<eng::Node> moreAppsPage() { return GamePlay::scene(1, 2); }
 
 void setShown(eng::Node* node, bool shown) {
     if (node) node->setVisible(shown);
@@ -61,11 +35,10 @@ void setShown(eng::Node* node, bool shown) {
 
 }  // namespace
 
-const LevelFrame::Layout& LevelFrame::layoutOf(int level) { return kLayouts[level - 1]; }
+LevelFrame::LevelFrame(const Routes& ways, const LevelRow& row)
+    : routes(ways), number(row.number), layout(row.layout) {}
 
-LevelFrame::LevelFrame(int level) : layout(layoutOf(level)) {}
-
-bool LevelFrame::initFrame(eng::phys::World* physics, eng::Node& moreApps) {
+void LevelFrame::initFrame(eng::phys::World* physics, eng::Node& moreApps) {
     eng::engine().textures().removeAll();
     popupOpen = false;
     eng::engine().events.addTouchListener(this, screen::swallowingTouches(this));
@@ -82,8 +55,7 @@ bool LevelFrame::initFrame(eng::phys::World* physics, eng::Node& moreApps) {
     moreAppsButton = &moreApps;
     moreAppsButton->setScale(0);
     moreAppsButton->setVisible(false);
-    if (!layout.frameAtEntering) LoadButton();
-    return true;
+    if (layout.buttonsBuilt == Built::AtSetUp) LoadButton();
 }
 
 void LevelFrame::setPhyWorld(eng::phys::World* physics) {
@@ -98,7 +70,7 @@ void LevelFrame::setPhyWorld(eng::phys::World* physics) {
 void LevelFrame::LoadButton() {
     addFrameButtons();
     touchTrail = addChild(screen::stoppedParticles(layout.trailFile, "touchTrail"), kTrailZ);
-    if (!layout.handAtEntering) addHintHand();
+    if (layout.handBuilt == Built::AtSetUp) addHintHand();
 }
 
 void LevelFrame::addFrameButtons() {
@@ -132,9 +104,9 @@ void LevelFrame::addHintHand() {
 void LevelFrame::onEnter() {
     eng::Layer::onEnter();
     music.loadInterAd(this, nullptr);
-    screen::addExitDialog(*this);
-    if (layout.frameAtEntering) LoadButton();
-    if (layout.handAtEntering) addHintHand();
+    exitMenu::addTo(*this);
+    if (layout.buttonsBuilt == Built::OnEntering) LoadButton();
+    if (layout.handBuilt == Built::OnEntering) addHintHand();
 }
 
 bool LevelFrame::onTouchBegan(const eng::Touch& touch) {
@@ -143,7 +115,7 @@ bool LevelFrame::onTouchBegan(const eng::Touch& touch) {
     case FramePart::Ignored:
     case FramePart::Left: return false;
     case FramePart::Photo:
-        if (layout.photoEndsTouch) return false;
+        if (!layout.cameraTouchReachesLevel) return false;
         break;
     case FramePart::Level: break;
     }
@@ -160,7 +132,7 @@ void LevelFrame::onTouchEnded(const eng::Touch& touch) { levelTouchEnded(touch, 
 
 LevelFrame::FramePart LevelFrame::frameTouchBegan(eng::Vec2 world, eng::Vec2 point) {
     if (!music.isSceneTouchEnable() || popupOpen) return FramePart::Ignored;
-    if (layout.trailBeforeButtons) restartTrail(point);
+    if (layout.trailOnHomeAndNext) restartTrail(point);
     if (screen::hits(*moreAppsButton, world)) openMoreApps();
     if (pressed(homeButton, world)) {
         goHome();
@@ -170,7 +142,7 @@ LevelFrame::FramePart LevelFrame::frameTouchBegan(eng::Vec2 world, eng::Vec2 poi
         goNext();
         return FramePart::Left;
     }
-    if (!layout.trailBeforeButtons) restartTrail(point);
+    if (!layout.trailOnHomeAndNext) restartTrail(point);
     if (pressed(cameraButton, world)) {
         takeScreenShot();
         return FramePart::Photo;
@@ -187,9 +159,7 @@ void LevelFrame::openMoreApps() {
     popupOpen = true;
     music.stopAllEffect();
     music.playEffect(kSelectionSound, false);
-    keys::MoreAppClick.set(false);
-    moreappCheck();
-    addChild(moreAppsPage(), kMoreAppsZ);
+    GamePlay::openOver(*this, [this] { moreappCheck(); });
 }
 
 void LevelFrame::moreappCheck() {
@@ -202,22 +172,22 @@ void LevelFrame::goHome() {
     endChains();
     music.stopAllEffect();
     music.playEffect(kSelectionSound, false);
-    if (layout.homeStores) keys::HandPointerPosition.set(*layout.homeStores);
+    if (layout.homeStoresHand) keys::HandPointerPosition.set(*layout.homeStoresHand);
     eng::engine().events.removeAll();
-    music.runWithInterScene(GamePlaySceneSelection::createScene());
+    music.runWithInterScene(routes.selection());
 }
 
 void LevelFrame::goNext() {
     eng::engine().events.removeAll();
-    // Level 1 closes the gate where the others stop the layer's actions; every chain ends either way.
-    if (layout.nextClosesGate)
+    // Every chain ends either way.
+    if (layout.onNext == OnNext::CloseGate)
         music.disableSceneTouch();
     else
         stopAllActions();
     endChains();
     music.stopAllEffect();
     music.playEffect(kSelectionSound, false);
-    music.runWithInterScene(LevelUp::createSceneNumber(unsigned(layout.level) + 1));
+    music.runWithInterScene(routes.level(number + 1));
 }
 
 void LevelFrame::endChains() {
@@ -250,30 +220,16 @@ void LevelFrame::onScreenShot(bool, const std::string&) {
     showAfterScreenShot();
 }
 
-void LevelFrame::startIdleLoop(std::vector<eng::Timeline*> puppies) {
-    struct IdleCue {
-        double wait;
-        const char* animation;
-    };
-    static constexpr IdleCue kIdleLoop[] = {{0.5, "ani1"}, {3.5, "Breathing"}, {3.5, "ani2"}};
-    static constexpr double kIdleRest = 3.0;
-    using namespace eng::act;
-    std::vector<Ptr> cycle;
-    for (const IdleCue& cue : kIdleLoop) {
-        cycle.push_back(delay(cue.wait));
-        cycle.push_back(call([puppies, animation = cue.animation] {
-            for (eng::Timeline* puppy : puppies) puppy->play(animation, false);
-        }));
-    }
-    cycle.push_back(delay(kIdleRest));
-    runAction(repeatForever(sequence(std::move(cycle))));
+void LevelFrame::startIdleLoop(const std::vector<eng::Timeline*>& puppies) {
+    std::vector<screen::IdlePuppy> idle;
+    for (eng::Timeline* puppy : puppies) idle.push_back({puppy, {"ani1", "Breathing", "ani2"}});
+    screen::startIdleCycle(*this, {0.5, 3.5, 3.5}, 3.0, std::move(idle));
 }
 
 void LevelFrame::finishLevel() {
     music.playEffect("sounds/star-particles-2.mp3", false);
     music.playEffect("sounds/congratulation.mp3", false);
-    if (auto popup = LevelUp::createLevelUp(nullptr, this, layout.level))
-        addChild(std::move(popup), kPopupZ)->showLevel();
+    addChild(LevelUp::createLevelUp(routes, nullptr, this, number), kPopupZ)->showLevel();
     homeButton->setScale(0);
     if (nextButton) nextButton->setScale(0);
     music.hideSoundBtn();

@@ -3,12 +3,13 @@
 // camera, sound), the hint hand, the touch trail and the step-end burst, the black cover, the hidden
 // more-apps button, the touch gate, the exit dialog and the ad overlay, the physics edge box, the
 // screenshot, and the hand-over to the level-complete popup. Each level derives from LevelFrame and
-// differs from the others only by its row of the layout table.
+// differs from the others only by the layout of its row in the table of levels.
 //
-// A level: constructs LevelFrame(its LevelNumber); its set-up loads its scene and calls initFrame with
-// the physics world (levels 1 to 3) and its "apppromotionbtn"; createScene() is physicsSceneWith<Level>()
-// (levels 1 to 3); it implements the level* touch parts, calls finishLevel() after its last step, and
-// joins the chain in LevelUp.cpp.
+// A level: constructs LevelFrame(routes, row) from its row of the table of levels (levels/Levels.cpp),
+// whose layout says how its frame differs; its init(world) loads its scene and calls initFrame with the
+// physics world (levels 1 to 3) and its "apppromotionbtn"; its row's scene is physicsSceneWith<Level>
+// or sceneWith<Level>; it implements the level* touch parts and calls finishLevel() after its last step.
+// docs/adding-a-level.md says it all in order.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "promotion/loadAd.h"
+
+class Routes;
+struct LevelRow;
 
 namespace eng {
 class ParticleSystem;
@@ -33,27 +37,28 @@ public:
         bool eased;
         float dx, dy, seconds;
     };
+    // When the frame builds a part of itself: with the level's set-up, or when the layer enters.
+    enum class Built { AtSetUp, OnEntering };
+    // What the next button does besides leaving: close the touch gate, or stop the layer's actions.
+    enum class OnNext { CloseGate, StopLayerActions };
     // One level's frame, in design points.
     struct Layout {
-        int level;                         // the LevelNumber
         eng::Vec2 home;
-        std::optional<eng::Vec2> next;     // levels 1 to 3
-        std::optional<eng::Vec2> camera;   // levels 2 and 4
+        std::optional<eng::Vec2> next;     // none: the level has no next button
+        std::optional<eng::Vec2> camera;   // none: the level has no camera button
         eng::Vec2 soundButton;
         eng::Vec2 hand;                    // where the hint hand starts (the level moves it)
         int handZ;
         Sway handSway;
-        bool handAtEntering;               // else at set-up
-        bool frameAtEntering;              // buttons and touch trail; else at set-up
+        Built handBuilt;
+        Built buttonsBuilt;                // the buttons and the touch trail
         const char* trailFile;
-        bool trailBeforeButtons;           // the trail bursts before the buttons are tested
-        bool homeClosesGate;
-        std::optional<int> homeStores;     // stored under "HandPointerPosition"
-        bool nextClosesGate;               // level 1; the others stop the layer's actions instead
-        bool photoEndsTouch;               // after the camera, the level's own handling does not follow
+        bool trailOnHomeAndNext;           // a touch on home or next restarts the trail too
+        bool homeClosesGate;               // home closes the touch gate before leaving
+        std::optional<int> homeStoresHand; // home stores this under "HandPointerPosition"
+        OnNext onNext;
+        bool cameraTouchReachesLevel;      // the level's own handling sees the touch that took the photo
     };
-    // The row of LEVEL (1 to 4).
-    static const Layout& layoutOf(int level);
 
     // A dragged tool or picture this high (its y in its parent's space) goes back where it came from.
     static constexpr float kHeightLimit = 544;
@@ -61,12 +66,23 @@ public:
     // The screenshot's file in the writable folder.
     static constexpr const char* kScreenShotFile = "GalleryImageName.png";
 
-    // A scene with a physics world holding one layer of LEVEL made by LEVEL::create(world) (levels 1
-    // to 3); an empty scene if the set-up fails.
+    // A scene with a physics world holding one layer of LEVEL, made as LEVEL(routes, row) and set up
+    // with the world (levels 1 to 3).
     template <class Level>
-    static std::unique_ptr<eng::Scene> physicsSceneWith() {
+    static std::unique_ptr<eng::Scene> physicsSceneWith(const Routes& routes, const LevelRow& row) {
         auto scene = std::make_unique<eng::phys::PhysicsScene>();
-        if (auto layer = Level::create(&scene->world())) scene->addChild(std::move(layer));
+        auto layer = std::make_unique<Level>(routes, row);
+        layer->init(&scene->world());
+        scene->addChild(std::move(layer));
+        return scene;
+    }
+    // A plain scene holding one layer of LEVEL, set up without a physics world.
+    template <class Level>
+    static std::unique_ptr<eng::Scene> sceneWith(const Routes& routes, const LevelRow& row) {
+        auto scene = eng::Scene::create();
+        auto layer = std::make_unique<Level>(routes, row);
+        layer->init(nullptr);
+        scene->addChild(std::move(layer));
         return scene;
     }
 
@@ -92,14 +108,17 @@ public:
 
     bool isPopupOpen() const { return popupOpen; }
     eng::phys::World* physicsWorld() const { return world; }
+    unsigned levelNumber() const { return number; }
+    const Layout& frameLayout() const { return layout; }
 
 protected:
-    explicit LevelFrame(int level);
+    // The frame of the level ROW describes, leaving for other screens through ROUTES.
+    LevelFrame(const Routes& routes, const LevelRow& row);
 
     // The frame's set-up: texture cache emptied, the touch listener, physics when WORLD is given (levels
     // 1 to 3), the black cover, the step-end burst, and the buttons, trail and hand of a level that
     // builds them at set-up. MORE_APPS is the level's "apppromotionbtn", hidden at scale 0 here.
-    bool initFrame(eng::phys::World* world, eng::Node& moreApps);
+    void initFrame(eng::phys::World* world, eng::Node& moreApps);
     // Home, next, camera and sound button, and the touch trail (and the hint hand of level 1).
     void LoadButton();
 
@@ -113,12 +132,14 @@ protected:
 
     // The puppies' idle loop, forever on the layer: "ani1" 0.5 s in, "Breathing" 3.5 s later, "ani2"
     // 3.5 s after that, and a rest of 3 s; 10.5 s a pass. Every timeline of PUPPIES plays each.
-    void startIdleLoop(std::vector<eng::Timeline*> puppies);
+    void startIdleLoop(const std::vector<eng::Timeline*>& puppies);
 
     // The closing callback of the last step (levels 1 to 3): the reward sounds, the popup at local
     // z-order 20, home and next at scale 0, the sound button hidden.
     void finishLevel();
 
+    const Routes& routes;
+    const unsigned number;
     const Layout& layout;
     loadAd music;
     eng::phys::World* world = nullptr;

@@ -1,19 +1,13 @@
 #include "levels/common/LevelUp.h"
 
-#include <iterator>
-
 #include "app/Keys.h"
+#include "app/Routes.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Menu.h"
-#include "front/GamePlaySceneSelection.h"
-#include "levels/cleaning/GamePlaySceneCleaning.h"
-#include "levels/dressup/GamePlaySceneDressUp.h"
-#include "levels/hair/GamePlaySceneHairSpa.h"
-#include "levels/spa/GamePlaySceneSpa.h"
 
 namespace {
 const char* const kPopupFile = "levelUpMenu_0.csb";
@@ -29,32 +23,23 @@ constexpr double kStarsAfter = 0.33;
 constexpr double kHeartsAfterStars = 0.15;
 constexpr double kButtonsAfterHearts = 1.0;
 
-// The chain of levels, indexed by LevelNumber - 1; a level joins it when its scene is built.
-using SceneFactory = std::unique_ptr<eng::Scene> (*)();
-constexpr SceneFactory kLevelScenes[] = {&GamePlaySceneHairSpa::createScene, &GamePlaySceneSpa::createScene,
-                                         &GamePlaySceneCleaning::createScene, &GamePlaySceneDressUp::createScene};
-
-SceneFactory sceneFactory(unsigned level) {
-    if (level < 1 || level > std::size(kLevelScenes)) return nullptr;
-    return kLevelScenes[level - 1];
-}
-
 using screen::pressed;
 }  // namespace
 
-std::unique_ptr<LevelUp> LevelUp::createLevelUp(eng::Menu* menu, eng::Node* layer, int level) {
-    return create(menu, layer, level);
+std::unique_ptr<LevelUp> LevelUp::createLevelUp(const Routes& routes, eng::Menu* menu, eng::Node* layer,
+                                               unsigned level) {
+    return create(routes, menu, layer, level);
 }
 
-std::unique_ptr<LevelUp> LevelUp::create(eng::Menu* menu, eng::Node* layer, int level) {
-    auto popup = std::make_unique<LevelUp>();
-    if (!popup->init(menu, layer, level)) return nullptr;
+std::unique_ptr<LevelUp> LevelUp::create(const Routes& routes, eng::Menu* menu, eng::Node*, unsigned level) {
+    auto popup = std::make_unique<LevelUp>(routes, level);
+    popup->init(menu);
     return popup;
 }
 
-bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int completed) {
-    parentLayer = layer;
-    level = completed;
+LevelUp::LevelUp(const Routes& ways, unsigned completed) : routes(ways), level(completed) {}
+
+void LevelUp::init(eng::Menu* menu) {
     eng::TouchHandlers touch;
     touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
     touch.swallow = true;
@@ -82,7 +67,6 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int completed) {
     heart0->stopSystem();
     heart1->stopSystem();
     star->stopSystem();
-    return true;
 }
 
 void LevelUp::showLevel() {
@@ -103,29 +87,22 @@ bool LevelUp::onTouchBegan(const eng::Touch& touch) {
     eng::Vec2 point = touch.location;
     music.playEffect(kSelectionSound, false);
     if (pressed(homeButton, point)) {
-        keys::HandPointerPosition.set(level);
+        keys::HandPointerPosition.set(int(level));
         eng::engine().events.removeAll();
-        music.runScene(GamePlaySceneSelection::createScene());
+        music.runScene(routes.selection());
     } else if (pressed(replayButton, point)) {
-        leaveFor(unsigned(level));
+        leaveFor(level);
     } else if (pressed(nextButton, point)) {
-        leaveFor(unsigned(level) + 1);
+        leaveFor(level + 1);
     }
     return false;
 }
 
 void LevelUp::leaveFor(unsigned target) {
+    if (!routes.hasLevel(target)) return;
+    // The next screen's listeners come with it, so this screen's go first.
     eng::engine().events.removeAll();
-    runSceneNumber(target);
-}
-
-void LevelUp::runSceneNumber(unsigned level) {
-    if (auto scene = createSceneNumber(level)) Music().runScene(std::move(scene));
-}
-
-bool LevelUp::hasSceneNumber(unsigned level) { return sceneFactory(level) != nullptr; }
-
-std::unique_ptr<eng::Scene> LevelUp::createSceneNumber(unsigned level) {
-    SceneFactory factory = sceneFactory(level);
-    return factory ? factory() : nullptr;
+    auto scene = routes.level(target);
+    // A Music of its own sets the music's volume from the stored sound state, as every level start does.
+    Music().runScene(std::move(scene));
 }

@@ -14,7 +14,8 @@ public:
     const StepRunner& stepRunner() const { return runner; }
 
 protected:
-    SteppedLevel(int level, const std::vector<steps::Step>& table) : LevelFrame(level), runner(*this, table) {}
+    SteppedLevel(const Routes& routes, const LevelRow& row, const std::vector<steps::Step>& table)
+        : LevelFrame(routes, row), runner(*this, table) {}
 
     bool levelTouchBegan(const eng::Touch& touch, eng::Vec2) override {
         return runner.touchBegan(touch.location).value_or(true);

@@ -67,26 +67,21 @@ eng::Sprite& asSprite(eng::Node& node) {
 std::string itemPicture(const std::string& folder, int i) { return folder + std::to_string(i + 1) + ".png"; }
 }  // namespace
 
-GamePlaySceneDressUp::GamePlaySceneDressUp() : LevelFrame(4) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp(const Routes& routes, const LevelRow& row) : LevelFrame(routes, row) {}
 
-std::unique_ptr<eng::Scene> GamePlaySceneDressUp::createScene() { return screen::sceneWith(create()); }
-
-std::unique_ptr<GamePlaySceneDressUp> GamePlaySceneDressUp::create() {
-    auto layer = std::make_unique<GamePlaySceneDressUp>();
-    if (!layer->init()) return nullptr;
-    return layer;
+std::unique_ptr<eng::Scene> GamePlaySceneDressUp::createScene(const Routes& routes, const LevelRow& row) {
+    return sceneWith<GamePlaySceneDressUp>(routes, row);
 }
 
-bool GamePlaySceneDressUp::init() {
+void GamePlaySceneDressUp::init(eng::phys::World* world) {
     sceneRoot = addChild(eng::requireNode(kSceneFile), 0);
-    if (!initFrame(nullptr, eng::requireChild(*sceneRoot, "apppromotionbtn"))) return false;
+    initFrame(world, eng::requireChild(*sceneRoot, "apppromotionbtn"));
     keys::handOnScene.set(2);
     for (int s = 0; s < kSlots; ++s) slotPositions[s] = kSlotPositions[s];
     loadScene();
     lookUpWardrobe();
     fillGrid();
     lookUpParts();
-    return true;
 }
 
 void GamePlaySceneDressUp::loadScene() {

@@ -23,12 +23,12 @@ public:
     // One row of the category table (defined with the table).
     struct Category;
 
-    GamePlaySceneDressUp();
+    GamePlaySceneDressUp(const Routes& routes, const LevelRow& row);
 
     // A plain scene (no physics world) holding this level's layer.
-    static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
-    static std::unique_ptr<GamePlaySceneDressUp> create();
+    static std::unique_ptr<eng::Scene> createScene(const Routes& routes, const LevelRow& row);
+    // Loads the scene and fills the wardrobe; the level has no physics world (WORLD is null).
+    void init(eng::phys::World* world);
 
     // The opening: 4 s after the transition the idle loop starts and the category bar slides in
     // ("gridIn") with the spoken start; 2 s later the buttons blink.
@@ -57,7 +57,6 @@ protected:
     void showAfterScreenShot() override;
 
 private:
-    bool init();
     void loadScene();
     void lookUpWardrobe();
     void fillGrid();

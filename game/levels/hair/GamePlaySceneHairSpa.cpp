@@ -75,7 +75,7 @@ constexpr HairLayer kHairLayers[] = {{"hairBefore", 255}, {"roughHairBone", 255}
                                      {"hairJel", 0},      {"hairColor", 0},       {"hairStyle", 0}};
 
 // The opening: "btnIn" 4 s after the transition, the scissors ready 2 s after it.
-const Cues kOpening{wait(2.0), wait(2.0), play("btnIn"), sound("sounds/tool/startHair.mp3"), wait(2.0),
+const Cues kOpening{wait(4.0), play("btnIn"), sound("sounds/tool/startHair.mp3"), wait(2.0),
                     play("scessorBlink", kLoop), ready("scissors")};
 
 const char* const kToolStepNames[GamePlaySceneHairSpa::kToolSteps] = {
@@ -147,26 +147,19 @@ const std::vector<Step>& GamePlaySceneHairSpa::steps() {
     return table;
 }
 
-GamePlaySceneHairSpa::GamePlaySceneHairSpa() : SteppedLevel(1, steps()) {}
+GamePlaySceneHairSpa::GamePlaySceneHairSpa(const Routes& routes, const LevelRow& row) : SteppedLevel(routes, row, steps()) {}
 
-std::unique_ptr<eng::Scene> GamePlaySceneHairSpa::createScene() {
-    return physicsSceneWith<GamePlaySceneHairSpa>();
+std::unique_ptr<eng::Scene> GamePlaySceneHairSpa::createScene(const Routes& routes, const LevelRow& row) {
+    return physicsSceneWith<GamePlaySceneHairSpa>(routes, row);
 }
 
-std::unique_ptr<GamePlaySceneHairSpa> GamePlaySceneHairSpa::create(eng::phys::World* world) {
-    auto layer = std::make_unique<GamePlaySceneHairSpa>();
-    if (!layer->init(world)) return nullptr;
-    return layer;
-}
-
-bool GamePlaySceneHairSpa::init(eng::phys::World* physics) {
+void GamePlaySceneHairSpa::init(eng::phys::World* physics) {
     sceneRoot = addChild(eng::requireNode(kSceneFile), 0);
-    if (!initFrame(physics, eng::requireChild(*sceneRoot, "apppromotionbtn"))) return false;
+    initFrame(physics, eng::requireChild(*sceneRoot, "apppromotionbtn"));
     loadScene();
     lookUpHair();
     lookUpTools();
     runner.bind(*sceneRoot, kSceneFile);
-    return true;
 }
 
 void GamePlaySceneHairSpa::loadScene() {

@@ -19,14 +19,13 @@ public:
     // Tool steps in flag order: scissors, gel, comb, dryer, jug, brush dip, colour brush, styling comb,
     // spray, last dryer. The bottles keep flags of their own.
     static constexpr int kToolSteps = 10;
-    static constexpr int kBottles = 3;
 
-    GamePlaySceneHairSpa();
+    GamePlaySceneHairSpa(const Routes& routes, const LevelRow& row);
 
     // A scene with a physics world holding this level's layer.
-    static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
-    static std::unique_ptr<GamePlaySceneHairSpa> create(eng::phys::World* world);
+    static std::unique_ptr<eng::Scene> createScene(const Routes& routes, const LevelRow& row);
+    // Loads the scene and binds the steps; the frame keeps WORLD.
+    void init(eng::phys::World* world);
     // The level's steps in touch order: the tools up to the jug, the bottles, then the rest.
     static const std::vector<steps::Step>& steps();
 
@@ -43,11 +42,8 @@ public:
     // The running rubbing step's progress, the fill's horizontal scale (0 to 1).
     float progress() const { return runner.progress(); }
     eng::Timeline* timeline() const { return sceneTimeline; }
-    const StepRunner& stepRunner() const { return runner; }
-
 
 private:
-    bool init(eng::phys::World* physics);
     void loadScene();
     void lookUpHair();
     void lookUpTools();

@@ -124,27 +124,22 @@ const std::vector<Step>& GamePlaySceneSpa::steps() {
     return table;
 }
 
-GamePlaySceneSpa::GamePlaySceneSpa() : SteppedLevel(2, steps()) {}
+GamePlaySceneSpa::GamePlaySceneSpa(const Routes& routes, const LevelRow& row) : SteppedLevel(routes, row, steps()) {}
 
-std::unique_ptr<eng::Scene> GamePlaySceneSpa::createScene() { return physicsSceneWith<GamePlaySceneSpa>(); }
-
-std::unique_ptr<GamePlaySceneSpa> GamePlaySceneSpa::create(eng::phys::World* world) {
-    auto layer = std::make_unique<GamePlaySceneSpa>();
-    if (!layer->init(world)) return nullptr;
-    return layer;
+std::unique_ptr<eng::Scene> GamePlaySceneSpa::createScene(const Routes& routes, const LevelRow& row) {
+    return physicsSceneWith<GamePlaySceneSpa>(routes, row);
 }
 
-bool GamePlaySceneSpa::init(eng::phys::World* physics) {
+void GamePlaySceneSpa::init(eng::phys::World* physics) {
     sceneRoot = addChild(eng::requireNode(kSceneFile), 0);
     eng::Node& moreApps = eng::requireChild(*sceneRoot, "apppromotionbtn");
-    if (!initFrame(physics, moreApps)) return false;
+    initFrame(physics, moreApps);
     loadScene();
     stopParticles();
     loadDog();
     lookUpOverlays();
     moreApps.setLocalZ(5);
     runner.bind(*sceneRoot, kSceneFile);
-    return true;
 }
 
 void GamePlaySceneSpa::loadScene() {

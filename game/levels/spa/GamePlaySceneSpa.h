@@ -16,12 +16,12 @@ class Timeline;
 
 class GamePlaySceneSpa : public SteppedLevel {
 public:
-    GamePlaySceneSpa();
+    GamePlaySceneSpa(const Routes& routes, const LevelRow& row);
 
     // A scene with a physics world holding this level's layer.
-    static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
-    static std::unique_ptr<GamePlaySceneSpa> create(eng::phys::World* world);
+    static std::unique_ptr<eng::Scene> createScene(const Routes& routes, const LevelRow& row);
+    // Loads the scene and binds the steps; the frame keeps WORLD.
+    void init(eng::phys::World* world);
     // The level's steps in touch order.
     static const std::vector<steps::Step>& steps();
 
@@ -37,7 +37,6 @@ protected:
     void hideForScreenShot() override;
 
 private:
-    bool init(eng::phys::World* physics);
     void loadScene();
     void stopParticles();
     void loadDog();

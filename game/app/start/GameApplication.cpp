@@ -1,4 +1,4 @@
-#include "app/GameApplication.h"
+#include "app/start/GameApplication.h"
 
 #include "app/Keys.h"
 #include "engine/core/Engine.h"

@@ -1,0 +1,73 @@
+#include "levels/Levels.h"
+
+#include <vector>
+
+#include "levels/cleaning/GamePlaySceneCleaning.h"
+#include "levels/dressup/GamePlaySceneDressUp.h"
+#include "levels/hair/GamePlaySceneHairSpa.h"
+#include "levels/spa/GamePlaySceneSpa.h"
+
+namespace levels {
+namespace {
+using Built = LevelFrame::Built;
+using OnNext = LevelFrame::OnNext;
+
+const char* const kMoveTrail = "particles/moveParticle.plist";
+constexpr LevelFrame::Sway kSwing{false, 2, -5, 0.2f};
+constexpr LevelFrame::Sway kBob{true, 0, -5, 0.5f};
+
+// Levels 2 and 3 place their hint hand themselves when they first show it.
+std::vector<LevelRow> gameLevels() {
+    return {
+    {.number = 1, .name = "hair", .scene = &GamePlaySceneHairSpa::createScene,
+     .layout = {.home = {30, 34}, .next = eng::Vec2{92, 34}, .camera = std::nullopt, .soundButton = {154, 34},
+                .hand = {630, 330}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::AtSetUp,
+                .buttonsBuilt = Built::AtSetUp, .trailFile = "particles/tinyExp.plist", .trailOnHomeAndNext = false,
+                .homeClosesGate = true, .homeStoresHand = std::nullopt, .onNext = OnNext::CloseGate,
+                .cameraTouchReachesLevel = false},
+     .board = {"select1", "Select1.csb", "selectChar1.csb", {"ani1", "Breathing", "ani2"}},
+     .playthrough = {"tests/scenarios/hair-level/enter.txt", "tests/scenarios/hair-level/play.txt"},
+     .busiest = "colour-brush.png"},
+    {.number = 2, .name = "spa", .scene = &GamePlaySceneSpa::createScene,
+     .layout = {.home = {927, 297}, .next = eng::Vec2{927, 166}, .camera = eng::Vec2{927, 231},
+                .soundButton = {927, 101}, .hand = {0, 0}, .handZ = 3, .handSway = kBob,
+                .handBuilt = Built::OnEntering, .buttonsBuilt = Built::AtSetUp, .trailFile = kMoveTrail,
+                .trailOnHomeAndNext = false, .homeClosesGate = true, .homeStoresHand = 1,
+                .onNext = OnNext::StopLayerActions, .cameraTouchReachesLevel = false},
+     .board = {"select2", "Select2.csb", "selectChar2.csb", {"ani1", "ani1", "ani1"}},
+     .playthrough = {"tests/scenarios/spa-level/enter.txt", "tests/scenarios/spa-level/play.txt"},
+     .busiest = "comb.png"},
+    {.number = 3, .name = "cleaning", .scene = &GamePlaySceneCleaning::createScene,
+     .layout = {.home = {33, 160}, .next = eng::Vec2{33, 94}, .camera = std::nullopt, .soundButton = {33, 29},
+                .hand = {0, 0}, .handZ = 7, .handSway = kBob, .handBuilt = Built::OnEntering,
+                .buttonsBuilt = Built::AtSetUp, .trailFile = kMoveTrail, .trailOnHomeAndNext = true,
+                .homeClosesGate = true, .homeStoresHand = 1, .onNext = OnNext::StopLayerActions,
+                .cameraTouchReachesLevel = false},
+     .board = {"select3", "Select3.csb", "selectChar3.csb", {"ani1", "Breathing", "ani2"}},
+     .playthrough = {"tests/scenarios/cleaning-level/enter.txt", "tests/scenarios/cleaning-level/play.txt"},
+     .busiest = "room-clean.png"},
+    {.number = 4, .name = "dressup", .scene = &GamePlaySceneDressUp::createScene,
+     .layout = {.home = {33, 160}, .next = std::nullopt, .camera = eng::Vec2{33, 94}, .soundButton = {33, 29},
+                .hand = {455, 200}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::OnEntering,
+                .buttonsBuilt = Built::OnEntering, .trailFile = kMoveTrail, .trailOnHomeAndNext = true,
+                .homeClosesGate = false, .homeStoresHand = 2, .onNext = OnNext::StopLayerActions,
+                .cameraTouchReachesLevel = true},
+     .board = {"select4", "Select4.csb", "selectChar4.csb", {"ani2", "Breathing", "ani1"}},
+     .playthrough = {"tests/scenarios/dressup-level/enter.txt", "tests/scenarios/dressup-level/play.txt"},
+     .busiest = "dressed.png"},
+    };
+}
+}  // namespace
+
+std::span<const LevelRow> table() {
+    static const std::vector<LevelRow> rows = gameLevels();
+    return rows;
+}
+
+const LevelRow* find(std::span<const LevelRow> rows, unsigned number) {
+    for (const LevelRow& row : rows)
+        if (row.number == number) return &row;
+    return nullptr;
+}
+
+}  // namespace levels

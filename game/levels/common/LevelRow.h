@@ -1,0 +1,35 @@
+#pragma once
+// One row of the table of levels (levels/Levels.h): everything about a level that lies outside its own
+// folder. The popup's chain, the selection, the demo, the benchmarks and the tests all read the table.
+#include <memory>
+#include <vector>
+
+#include "levels/common/LevelFrame.h"
+
+class Routes;
+
+namespace eng {
+class Scene;
+}
+
+// The level's board on the selection: the node of "Selection.csb" the player touches, its timeline
+// file, its puppy's timeline file, and the animation the puppy plays at each beat of the idle cycle.
+struct SelectionBoard {
+    const char* node;
+    const char* timeline;
+    const char* puppy;
+    std::vector<const char*> idle;
+};
+
+struct LevelRow {
+    unsigned number;                 // the LevelNumber, from 1, in chain order
+    const char* name;                // how scenarios, the demo and the benchmarks call the level
+    // The level's scene, leaving for other screens through ROUTES.
+    std::unique_ptr<eng::Scene> (*scene)(const Routes& routes, const LevelRow& row);
+    LevelFrame::Layout layout;
+    SelectionBoard board;
+    // The scenario scripts that play the level from the launch on, from the project's root, one after
+    // the other (the demo plays them; the benchmarks and the campaign too).
+    std::vector<const char*> playthrough;
+    const char* busiest;             // the snapshot of the playthrough the benchmarks measure at
+};

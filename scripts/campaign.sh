@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The full reliability campaign, against every level of tests/campaign/levels.txt:
 #   fuzzing   the scene-file, particle-file and settings readers and both feed handlers (libFuzzer)
-#   sweep     every asset a level's play opens deleted, emptied, cut in half, filled with garbage
+#   sweep     every asset a level's play opens deleted, emptied, cut in half, filled with garbage,
+#             pictures' pixels flipped and headers made huge, sounds flipped, particle values extreme
 #   kill      write-heavy play killed at random moments, 300 times
 #   monkey    100,000 random touches, keys, backgrounds across the levels, under the sanitizers
 #   memcheck  every level played through under valgrind

@@ -15,7 +15,7 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DPUPPY_FUZZ=ON -DPUPPY_SANITIZE=ON -DPUPPY_BENCH=OFF >&2
 fi
 targets=(scene particles settings banner_feed moreapps_feed)
-cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}" >&2
+cmake --build "$dir" -j "${PUPPY_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" >&2
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
 total_runs=0 total_findings=0

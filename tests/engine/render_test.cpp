@@ -127,21 +127,24 @@ TEST_F(SoftwareRenderTest, FlippedAndPartialPicturesKeepTheirTexels) {
 }
 
 // Large rotated triangles reaching far past the target once made SDL's software blitter read outside
-// the texture and crash; they must draw the right texels.
+// the texture and crash; they must draw the right texels. One far larger than the output (a particle
+// of a huge size) would be copied through surfaces as large as itself: it is drawn clipped instead.
 TEST_F(SoftwareRenderTest, LargeRotatedQuadsReachingPastTheTargetDrawTheirTexels) {
     auto texture = halves(*renderer);
-    // The picture turned a quarter clockwise and blown up around the centre: its left half (red) on top.
-    const float r = 1400;
-    Color c{255, 255, 255, 255};
-    Vertex left{{480 - r, 320 + r}, 0, 1, c}, top{{480 + r, 320 + r}, 0, 0, c}, right{{480 + r, 320 - r}, 1, 0, c},
-        bottom{{480 - r, 320 - r}, 1, 1, c};
-    renderer->beginFrame({0, 0, 0, 255});
-    draw({left, top, right, left, right, bottom}, texture.get());
-    renderer->endFrame();
-    expectNear(at(kW / 2, 20), {255, 0, 0}, 0, "top");
-    expectNear(at(20, 20), {255, 0, 0}, 0, "top-left");
-    expectNear(at(kW / 2, kH - 20), {0, 0, 255}, 0, "bottom");
-    expectNear(at(kW - 20, kH - 20), {0, 0, 255}, 0, "bottom-right");
+    for (const float r : {1400.0f, 5000.0f}) {
+        // The picture turned a quarter clockwise and blown up around the centre: its left half (red) on top.
+        Color c{255, 255, 255, 255};
+        Vertex left{{480 - r, 320 + r}, 0, 1, c}, top{{480 + r, 320 + r}, 0, 0, c}, right{{480 + r, 320 - r}, 1, 0, c},
+            bottom{{480 - r, 320 - r}, 1, 1, c};
+        renderer->beginFrame({0, 0, 0, 255});
+        draw({left, top, right, left, right, bottom}, texture.get());
+        renderer->endFrame();
+        SCOPED_TRACE(r);
+        expectNear(at(kW / 2, 20), {255, 0, 0}, 0, "top");
+        expectNear(at(20, 20), {255, 0, 0}, 0, "top-left");
+        expectNear(at(kW / 2, kH - 20), {0, 0, 255}, 0, "bottom");
+        expectNear(at(kW - 20, kH - 20), {0, 0, 255}, 0, "bottom-right");
+    }
 }
 
 TEST_F(SoftwareRenderTest, FramesAreDrawnOnlyWhenAsked) {
@@ -319,21 +322,6 @@ TEST_F(SoftwareRenderTest, TrianglesNoSplittingCanHoldAreLeftOut) {
     renderer->endFrame();
     expectNear(at(kW / 8, kH / 2), {255, 0, 0}, 0, "the plain quad after them");
     expectNear(at(kW * 3 / 4, kH / 2), {0, 0, 0}, 0, "nothing where only the unholdable ones reach");
-}
-
-// A quad far larger than the output (a particle of a huge size) turned or mirrored would be copied
-// through surfaces as large as itself: it is drawn clipped instead, with the same texels.
-TEST_F(SoftwareRenderTest, HugeTurnedQuadsAreDrawnClippedWithTheirTexels) {
-    auto texture = halves(*renderer);
-    const float r = 5000;
-    const Color c{255, 255, 255, 255};
-    Vertex left{{480 - r, 320 + r}, 0, 1, c}, top{{480 + r, 320 + r}, 0, 0, c}, right{{480 + r, 320 - r}, 1, 0, c},
-        bottom{{480 - r, 320 - r}, 1, 1, c};
-    renderer->beginFrame({0, 0, 0, 255});
-    draw({left, top, right, left, right, bottom}, texture.get());
-    renderer->endFrame();
-    expectNear(at(kW / 2, 20), {255, 0, 0}, 0, "above the middle: the red half");
-    expectNear(at(kW / 2, kH - 20), {0, 0, 255}, 0, "below it: the blue half");
 }
 
 // A frame's pictures are decoded together before it is drawn.

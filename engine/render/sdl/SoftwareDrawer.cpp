@@ -363,7 +363,8 @@ double SoftwareDrawer::load(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     return double(area(a, b, c)) * (largest + 1) / kMaxAreaTimesCoordinate;
 }
 
-// A clipped triangle's vertices are finite, so its load is too; pieces keep the largest coordinate.
+// Pieces keep the largest texture coordinate and halve the area, so a load below the bound needs
+// fewer pieces than it; a load that is not a number (clipping past a float's range) is left out too.
 void SoftwareDrawer::appendPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     if (!(load(a, b, c) < kMaxPieces / 2)) return;
     appendSplit(a, b, c);

@@ -27,7 +27,8 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--events", type=int, default=100000)
     parser.add_argument("--runs", type=int, default=10)
-    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument("--jobs", type=int,
+                        default=int(os.environ.get("PUPPY_JOBS") or max(1, (os.cpu_count() or 2) // 2)))
     args = parser.parse_args()
     levels = campaign.levels()
     work = tempfile.mkdtemp(prefix="puppy-monkey-")

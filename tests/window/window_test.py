@@ -27,6 +27,22 @@ TIMEOUT = 20
 # A start waits on a machine that the rest of the test run keeps busy.
 START_TIMEOUT = 60
 STORE = "market://details?id=com.puppysalon.game"
+# A point of the title where nothing reacts to a tap but the sparkle.
+NOWHERE = (340, 40)
+# Bytes of a quarter second of the disk driver's sound (44.1 kHz, 16-bit stereo).
+QUARTER_SECOND = 44100
+# From the title's greeting to its buttons in and armed (the slide-in wait and the idle wait).
+TITLE_READY_AFTER_GREETING = 2.4
+
+
+def wait_for_quietly(check, timeout, step=0.05):
+    """CHECK's first true value within TIMEOUT seconds, or None."""
+    end = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(step)
 
 
 def own_environment(**values):
@@ -55,15 +71,22 @@ class Display:
     def __init__(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten",
-                                      "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+                                      "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
         os.close(write)
-        with os.fdopen(read) as pipe:
-            self.name = ":" + pipe.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        wait_for("the window manager", lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
-        self.await_managing()
+        self.wm = None
+        try:
+            with os.fdopen(read) as pipe:
+                self.name = ":" + pipe.readline().strip()
+            self.env = dict(os.environ, DISPLAY=self.name)
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            wait_for("the window manager", lambda: "window id" in self.run(
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+            self.await_managing()
+        except BaseException:
+            self.close()
+            raise
 
     def await_managing(self, tries=3):
         """Waits until the window manager maps a new window. It names itself before it takes windows in,
@@ -82,13 +105,24 @@ class Display:
                 probe.wait()
         raise AssertionError("the window manager shows no window")
 
+    @classmethod
+    def start(cls, tries=3):
+        """A display whose window manager came up; a busy machine sometimes starts one that never does."""
+        for attempt in range(tries):
+            try:
+                return cls()
+            except AssertionError:
+                if attempt == tries - 1:
+                    raise
+
     def run(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
 
     def close(self):
         for process in (self.wm, self.xvfb):
-            process.terminate()
-            process.wait(5)
+            if process:
+                process.terminate()
+                process.wait(5)
 
 
 class Game:
@@ -130,6 +164,19 @@ class Game:
 
     def await_event(self, **fields):
         return wait_for(f"trace event {fields}", lambda: self.seen(**fields))
+
+    def await_count(self, n, **fields):
+        """Waits until the trace holds N events with FIELDS."""
+        return wait_for(f"{n} trace events {fields}", lambda: self.count(**fields) >= n)
+
+    def tap_until(self, what, x, y, done, every=0.5):
+        """Taps design point (X, Y) until DONE() is true: for a button that reacts once it has come in."""
+        def tapped():
+            if done():
+                return True
+            self.tap(x, y)
+            return wait_for_quietly(done, every)
+        return wait_for(what, tapped, step=0)
 
     def await_log(self, tag, text):
         return wait_for(f'log "{tag}: {text}"', lambda: next(
@@ -182,10 +229,29 @@ class Game:
         assert x < width
         return r, g, b
 
+    def title_clock(self):
+        """The game's clock, read off the title: it logs every touch it gets, so a tap where nothing
+        reacts gives the time of a log line."""
+        def touch_logs():
+            return [e for e in self.events() if e.get("ev") == "log" and e.get("tag") == "MainMenu"]
+        before = len(touch_logs())
+        self.tap(*NOWHERE)
+        return wait_for("the title's touch log", lambda: touch_logs()[before:])[0]["t"]
+
+    def await_title_time(self, t):
+        """Waits until the game's clock has passed T (on the title)."""
+        wait_for(f"the game's clock at {t} s", lambda: self.title_clock() >= t, step=0.1)
+
     def title_ready(self):
         """Waits until the title takes touches (its greeting plays then) and its buttons have slid in."""
-        self.await_event(ev="effect", file="sounds/welcome.mp3")
-        time.sleep(3)
+        greeting = self.await_event(ev="effect", file="sounds/welcome.mp3")
+        self.await_title_time(greeting["t"] + TITLE_READY_AFTER_GREETING)
+
+    def rate_us_yes(self):
+        """Rate us on the title, then its popup's yes once the popup is open."""
+        self.tap(530, 51)
+        self.await_title_time(self.title_clock() + 0.6)
+        self.tap(340, 200)
 
     def stop(self):
         if self.process.poll() is None:
@@ -203,7 +269,7 @@ class Game:
 class WindowTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.display = Display()
+        cls.display = Display.start()
 
     @classmethod
     def tearDownClass(cls):
@@ -248,9 +314,7 @@ class WindowTest(unittest.TestCase):
         game.await_event(ev="scene", name="MainMenu")
         self.display.run("xdotool", "windowsize", "--sync", game.window, "1200", "600")
         game.await_log("Window", "window 1200x600, game 900x600 at (150,0)")
-        time.sleep(0.5)
-        self.assertEqual(game.pixel(60, 300), CREAM, "the bar left of the game")
-        self.assertEqual(game.pixel(1140, 300), CREAM, "the bar right of the game")
+        wait_for("the bars drawn", lambda: game.pixel(60, 300) == CREAM and game.pixel(1140, 300) == CREAM)
         self.assertNotEqual(game.pixel(600, 300), CREAM, "the game itself")
         self.display.run("xdotool", "windowsize", "--sync", game.window, "900", "900")
         game.await_log("Window", "window 900x900, game 900x600 at (0,150)")
@@ -276,13 +340,13 @@ class WindowTest(unittest.TestCase):
 
     def test_closing_the_window_raises_the_exit_dialog_once_and_a_second_close_ends_the_game(self):
         game = self.start()
-        game.title_ready()
+        # The title has its exit dialog once it greets.
+        game.await_event(ev="effect", file="sounds/welcome.mp3")
         game.close_button()
         game.await_event(ev="set", key="exitVisible", value=True)
-        time.sleep(1)
-        self.assertIsNone(game.process.poll(), "one close only asks")
         game.keys("Escape")
         wait_for("the dialog closed", lambda: game.count(ev="set", key="exitVisible", value=False) >= 2)
+        self.assertIsNone(game.process.poll(), "one close only asks")
         game.close_button()
         wait_for("the dialog open again", lambda: game.count(ev="set", key="exitVisible", value=True) == 2)
         self.assertIsNone(game.process.poll(), "after the dialog was closed, a close asks again")
@@ -292,22 +356,19 @@ class WindowTest(unittest.TestCase):
     def test_minimising_pauses_the_music_and_restoring_resumes_it(self):
         game = self.start()
         game.await_event(ev="music", file="bg.mp3")
-        time.sleep(1.5)
-        self.assertTrue(any(game.audio.read_bytes()[-44100:]), "the music plays")
+        wait_for("the music playing", lambda: any(game.audio.read_bytes()[-QUARTER_SECOND:]))
         self.display.run("xdotool", "windowminimize", "--sync", game.window)
         game.await_log("Window", "minimised: sound paused")
-        time.sleep(0.5)  # what the mixer had already handed on
+        # What the mixer had already handed on plays out first.
+        wait_for("silence", lambda: game.audio.stat().st_size > QUARTER_SECOND and
+                 not any(game.audio.read_bytes()[-QUARTER_SECOND:]))
         paused_at = game.audio.stat().st_size
-        time.sleep(1.5)
-        written = game.audio.read_bytes()[paused_at:]
-        self.assertGreater(len(written), 44100, "the device still runs")
-        self.assertFalse(any(written), "nothing but silence while minimised")
+        wait_for("the device running on", lambda: game.audio.stat().st_size >= paused_at + 4 * QUARTER_SECOND)
+        self.assertFalse(any(game.audio.read_bytes()[paused_at:]), "nothing but silence while minimised")
         self.display.run("xdotool", "windowactivate", "--sync", game.window)
         game.await_log("Window", "restored: sound resumed")
-        time.sleep(1.0)
         resumed_at = game.audio.stat().st_size
-        time.sleep(1.0)
-        self.assertTrue(any(game.audio.read_bytes()[resumed_at:]), "the music plays on")
+        wait_for("the music playing on", lambda: any(game.audio.read_bytes()[resumed_at:]))
 
     def test_a_second_start_on_the_same_data_folder_is_refused_and_brings_the_first_forward(self):
         first = self.start(name="first")
@@ -326,32 +387,31 @@ class WindowTest(unittest.TestCase):
     def test_the_parents_gate_stands_before_the_store_and_leaving_it_opens_nothing(self):
         game = self.start()
         game.title_ready()
-        game.tap(530, 51)  # rate us
-        time.sleep(1)
-        game.tap(340, 200)  # its "yes"
+        game.rate_us_yes()
         game.await_event(ev="gate", url=STORE, step="shown")
         self.assertIsNotNone(game.seen(ev="open_url", url=STORE), "the game asked as before")
-        time.sleep(0.5)
-        self.assertEqual(game.pixel(480, 640 - 140), (0xFF, 0xF6, 0xE6), "the gate's cream panel over the title")
+        wait_for("the gate's cream panel over the title", lambda: game.pixel(480, 640 - 140) == CREAM)
         game.tap(742, 498)  # the gate's cross
         game.await_event(ev="gate", step="left")
-        time.sleep(1)
+        game.stop()
+        self.assertIsNone(game.seen(ev="gate", step="passed"))
         self.assertFalse(game.opened.exists(), "nothing reached the system's opener")
 
     def test_the_spa_camera_keeps_each_photo_in_the_album_under_a_name_of_its_own(self):
         game = self.start()
-        game.title_ready()
-        game.tap(480, 250)  # play
+        game.await_event(ev="scene", name="MainMenu")
+        game.tap_until("play pressed", 480, 250, lambda: game.seen(ev="set", key="firstLoad", value=False))
         game.await_event(ev="scene", name="GamePlaySceneSelection")
-        time.sleep(6)
-        game.tap(367, 335)  # board 2, the spa
-        game.await_event(ev="scene", name="GamePlaySceneSpa")
-        time.sleep(7)
+        game.await_event(ev="effect", file="sounds/game-mode-choose.mp3")  # the boards armed, then coming in
+        game.tap_until("board 2, the spa", 367, 335, lambda: game.seen(ev="scene", name="GamePlaySceneSpa"))
+        game.await_event(ev="effect", file="sounds/spa/speaking/shampoo.mp3")  # the level takes touches
         album = game.folder / "home" / "Pictures"
         for shots in (1, 2):
+            opened = game.count(ev="set", key="touchState", value=True)
             game.tap(927, 231)  # the camera
             wait_for(f"photo {shots} in the album", lambda: len(list(album.glob("Puppy Salon *.png"))) == shots)
-            time.sleep(2)
+            # The touch gate opens again a tick after each photo.
+            game.await_count(opened + 1, ev="set", key="touchState", value=True)
         self.assertEqual(game.count(ev="capture", file="GalleryImageName.png", ok=True), 2)
         self.assertTrue((game.data / "GalleryImageName.png").exists(), "the game's own file is still written")
         game.await_log("Platform", "kept a copy of the photo in the album: " + str(album))
@@ -359,9 +419,7 @@ class WindowTest(unittest.TestCase):
     def test_with_the_gate_off_the_store_page_opens_at_once(self):
         game = self.start("--set", "parentsGate=off")
         game.title_ready()
-        game.tap(530, 51)
-        time.sleep(1)
-        game.tap(340, 200)
+        game.rate_us_yes()
         game.await_event(ev="open_url", url=STORE)
         wait_for("the opener called", lambda: game.opened.exists() and game.opened.read_text().strip() == STORE)
         self.assertIsNone(game.seen(ev="gate"))

@@ -4,6 +4,16 @@
 
 namespace eng {
 
+// One run's items. It lives on its caller's stack; a helper works on one batch at a time and counts
+// against that batch's threads until it leaves it.
+struct WorkerPool::Batch {
+    const std::function<void(size_t)>* work;
+    size_t count;
+    size_t next = 0;
+    size_t unfinished;
+    unsigned seats;  // helpers that may still join
+};
+
 WorkerPool::WorkerPool(unsigned threads) {
     for (unsigned t = 1; t < std::max(threads, 1u); ++t) helpers_.emplace_back([this] { help(); });
 }
@@ -23,51 +33,48 @@ void WorkerPool::run(size_t count, unsigned threads, const std::function<void(si
         if (lead) lead();
         return;
     }
+    Batch batch{&work, count, 0, count, std::min<unsigned>(std::max(threads, 1u) - 1, unsigned(helpers_.size()))};
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        work_ = &work;
-        count_ = count;
-        next_ = 0;
-        unfinished_ = count;
-        allowed_ = std::min<unsigned>(std::max(threads, 1u) - 1, unsigned(helpers_.size()));
-        ++batch_;
+        batches_.push_back(&batch);
     }
     start_.notify_all();
     if (lead) lead();
-    drain();
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return unfinished_ == 0; });
-    work_ = nullptr;
+    drain(batch, lock);
+    done_.wait(lock, [&batch] { return batch.unfinished == 0; });
+    batches_.erase(std::find(batches_.begin(), batches_.end(), &batch));
 }
 
-// Takes items until none is left; the last one to finish wakes the caller.
-void WorkerPool::drain() {
-    for (;;) {
-        size_t i;
-        const std::function<void(size_t)>* work;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (next_ >= count_) return;
-            i = next_++;
-            work = work_;
+// Takes BATCH's items until none is left, with LOCK held between items. Once its last item is done
+// the batch is not touched again: its caller may return at once.
+void WorkerPool::drain(Batch& batch, std::unique_lock<std::mutex>& lock) {
+    while (batch.next < batch.count) {
+        const size_t i = batch.next++;
+        lock.unlock();
+        (*batch.work)(i);
+        lock.lock();
+        if (--batch.unfinished == 0) {
+            done_.notify_all();
+            return;
         }
-        (*work)(i);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--unfinished_ == 0) done_.notify_all();
     }
 }
 
+WorkerPool::Batch* WorkerPool::batchToHelp() {
+    for (Batch* batch : batches_)
+        if (batch->seats > 0 && batch->next < batch->count) return batch;
+    return nullptr;
+}
+
 void WorkerPool::help() {
-    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stop_ || (batch_ != seen && allowed_ > 0); });
-            if (stop_) return;
-            seen = batch_;
-            --allowed_;
-        }
-        drain();
+        Batch* batch = nullptr;
+        start_.wait(lock, [&] { return stop_ || (batch = batchToHelp()) != nullptr; });
+        if (stop_) return;
+        --batch->seats;
+        drain(*batch, lock);
     }
 }
 

@@ -2,7 +2,6 @@
 // Work spread over threads, for batches that are worth it (decoding a frame's pictures).
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,22 +22,22 @@ public:
     // Runs WORK(i) for every i below COUNT on the pool's threads and the caller's, at most THREADS of
     // them, and returns once all are done. WORK must be safe to run for different i at once. LEAD, if
     // given, runs on the caller first while the pool's threads already take items: work only the
-    // caller's thread may do, which items may wait for.
+    // caller's thread may do, which items may wait for. Re-entrant: batches from several threads, or
+    // from within WORK or LEAD, share the pool's threads, each within its own THREADS.
     void run(size_t count, unsigned threads, const std::function<void(size_t)>& work,
              const std::function<void()>& lead = nullptr);
     unsigned size() const { return unsigned(helpers_.size()) + 1; }
 
 private:
+    struct Batch;
     void help();
-    void drain();
+    Batch* batchToHelp();
+    void drain(Batch& batch, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable start_, done_;
     std::vector<std::thread> helpers_;
-    const std::function<void(size_t)>* work_ = nullptr;
-    size_t count_ = 0, next_ = 0, unfinished_ = 0;
-    unsigned allowed_ = 0;  // helpers that may join this batch
-    uint64_t batch_ = 0;
+    std::vector<Batch*> batches_;  // running, oldest first
     bool stop_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/settings/Store.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -172,7 +170,7 @@ std::string unusedName(const std::string& file) {
 
 // Writes the latest hand-over on a thread of its own; earlier ones not yet started are skipped.
 struct Store::Writer {
-    explicit Writer(Replace write) : replace(std::move(write)), process(::getpid()) {
+    explicit Writer(Replace write) : replace(std::move(write)) {
         thread = std::thread([this] { run(); });
     }
     ~Writer() {
@@ -181,13 +179,8 @@ struct Store::Writer {
             stop = true;
         }
         wake.notify_all();
-        // A forked child has the object but not the thread.
-        if (ownProcess()) thread.join();
-        else thread.detach();
+        thread.join();
     }
-
-    // The thread runs only in the process that made it.
-    bool ownProcess() const { return process == ::getpid(); }
 
     void hand(std::string path, std::string data) {
         {
@@ -229,7 +222,6 @@ struct Store::Writer {
         std::string path, data;
     };
     Replace replace;
-    pid_t process;
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::optional<Job> pending;
@@ -319,7 +311,7 @@ void Store::set(const std::string& key, Value value) {
 }
 
 bool Store::reportFailures() {
-    if (!writer_ || !writer_->ownProcess()) return false;
+    if (!writer_) return false;
     auto failures = writer_->takeFailures();
     for (const std::string& error : failures) log_.debug("Store", error);
     return !failures.empty();
@@ -339,19 +331,12 @@ void Store::startFlush() {
         return;
     }
     if (!writer_) writer_ = std::make_unique<Writer>(replace_);
-    if (writer_->ownProcess()) {
-        writer_->hand(file_, std::move(data));
-        return;
-    }
-    std::string error = replace_(file_, data);
-    if (error.empty()) return;
-    log_.debug("Store", error);
-    failedSinceFlush_ = true;
+    writer_->hand(file_, std::move(data));
 }
 
 bool Store::flush() {
     startFlush();
-    if (writer_ && writer_->ownProcess()) writer_->waitUntilWritten();
+    if (writer_) writer_->waitUntilWritten();
     bool ok = !reportFailures() && !failedSinceFlush_;
     failedSinceFlush_ = false;
     return ok;

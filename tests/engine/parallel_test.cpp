@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -37,6 +40,57 @@ TEST(WorkerPool, ItemsMayWaitForWhatTheLeadMakesOnTheCallersThread) {
             for (size_t i = 0; i < count; ++i) EXPECT_EQ(output[i], int(i) * 2) << "item " << i;
         }
     }
+}
+
+// The threads that ran a batch's items, and each item done once.
+struct Batch {
+    explicit Batch(size_t count) : done(count) {}
+    void item(size_t i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        }
+        // Long enough that the pool's threads meet the next batch while still in this one.
+        for (int spin = 0; spin < 2000; ++spin) std::this_thread::yield();
+        done[i].fetch_add(1);
+    }
+    void expectAllOnceWithin(unsigned cap) const {
+        EXPECT_LE(threads.size(), cap);
+        for (size_t i = 0; i < done.size(); ++i) EXPECT_EQ(done[i].load(), 1) << "item " << i;
+    }
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::vector<std::atomic<int>> done;
+};
+
+// A thread that has just finished the last item of one batch must not carry on into the next one
+// beyond that batch's threads.
+TEST(WorkerPool, BackToBackBatchesEachKeepTheirThreadCap) {
+    eng::WorkerPool pool(4);
+    for (int round = 0; round < 200; ++round) {
+        Batch batch(8);
+        pool.run(8, 2, [&](size_t i) { batch.item(i); });
+        batch.expectAllOnceWithin(2);
+    }
+}
+
+TEST(WorkerPool, BatchesMayStartFromWithinABatchAndFromOtherThreads) {
+    eng::WorkerPool pool(4);
+    constexpr size_t kOuter = 6, kInner = 5;
+    Batch outer(kOuter);
+    std::vector<std::unique_ptr<Batch>> inner;
+    for (size_t i = 0; i < kOuter; ++i) inner.push_back(std::make_unique<Batch>(kInner));
+    auto nested = [&](size_t i) {
+        outer.item(i);
+        pool.run(kInner, 2, [&, i](size_t j) { inner[i]->item(j); });
+    };
+    Batch beside(20);
+    std::thread other([&] { pool.run(20, 3, [&](size_t i) { beside.item(i); }); });
+    pool.run(kOuter, 4, nested);
+    other.join();
+    outer.expectAllOnceWithin(4);
+    for (auto& batch : inner) batch->expectAllOnceWithin(2);
+    beside.expectAllOnceWithin(3);
 }
 
 }  // namespace

@@ -198,6 +198,8 @@ struct BadFile {
     const char* what;
     std::string text;
 };
+// Test lists name the case, not its bytes.
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.what; }
 
 std::string truncated() {
     std::string full = kAndroidFile;
@@ -243,6 +245,7 @@ struct Unreadable {
     const char* what;
     void (*make)(const std::string& path);
 };
+void PrintTo(const Unreadable& c, std::ostream* out) { *out << c.what; }
 
 class StoreUnreadableTest : public StoreTest, public ::testing::WithParamInterface<Unreadable> {};
 

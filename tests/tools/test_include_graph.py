@@ -74,7 +74,7 @@ class IncludeGraph(unittest.TestCase):
         ])
 
     def test_the_source_tree_has_no_cycle(self):
-        out = run(ROOT, "engine", "platform")
+        out = run(ROOT)
         self.assertEqual(out.returncode, 0, out.stderr)
 
 

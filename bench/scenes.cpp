@@ -4,18 +4,27 @@
 //   scene_bench sprites                 300 sprites, unrotated (half at a steady opacity) and rotated over
 //                                       a background: an engine tick against SDL copies of the same quads
 //   scene_bench ticks NAME SCRIPT SHOT  the game played by SCRIPT up to the line "snapshot SHOT" (title and
-//                                       selection: SCRIPT "-", SHOT the screen), then an engine tick against
-//                                       the same frame drawn by plain SDL copies, rotated copies, geometry
-//   scene_bench create                  every scene's creation and first frame against decoding its
-//                                       pictures with IMG_Load, on one thread and on every core
-//   scene_bench window NAME SCRIPT SHOT as ticks, in a window: the engine's frame only
+//                                       selection: SCRIPT "-", SHOT the screen), then that frame drawn again
+//                                       and again: by the engine (recorded from the scene and drawn) against
+//                                       plain SDL copies, rotated copies, geometry of the same calls
+//   scene_bench create                  every scene's creation and first frame against reading its pictures,
+//                                       decoding them on every core and making their textures: by IMG_Load,
+//                                       and by the engine's own decoder
+//   scene_bench frame SCRIPT SHOT OUT   the frame at SHOT as plain operations into OUT (frame_file.h);
+//                                       SHOT "first" with SCRIPT "-": the program's first frame
+//   scene_bench window NAME SCRIPT SHOT as ticks, in a window: the engine's frame only (playing on)
 //   scene_bench window-sprites          the sprite scene's frame in a window
+//   scene_bench window-first            prints "first frame" once the game's first frame is on screen
 //   scene_bench play SCRIPT [--window]  the whole script, snapshots and dumps left out: wall seconds
 //                                       against the virtual seconds played; peak memory on stderr
+//   scene_bench slowest SCRIPT          the script with a frame drawn every tick: the slowest tick, and
+//                                       the virtual second it came at
+//   scene_bench length SCRIPT           the virtual seconds SCRIPT plays
 //   scene_bench pictures SCRIPT OUT     the pictures that playthrough loads, one path a line, into OUT
 //   scene_bench centres OUT             the sprite scene's centres, "x y" a line, into OUT (for LÖVE)
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -40,7 +50,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "bench/frame_file.h"
+#include "engine/base/Files.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/sdl/Pictures.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SdlTexture.h"
 #include "engine/system/RecordingPlatform.h"
 #include "engine/window/sdl/Window.h"
 #include "front/GamePlaySceneSelection.h"
@@ -91,7 +106,9 @@ public:
     explicit Tap(std::unique_ptr<eng::SdlRenderer> real) : real_(std::move(real)) {}
     std::shared_ptr<eng::Texture> loadTexture(const std::string& path, std::string* error) override {
         loaded.push_back(path);
-        return real_->loadTexture(path, error);
+        auto texture = real_->loadTexture(path, error);
+        if (texture) paths[texture.get()] = path;
+        return texture;
     }
     std::shared_ptr<eng::Texture> createTexture(int w, int h, const uint8_t* rgba) override {
         return real_->createTexture(w, h, rgba);
@@ -104,17 +121,32 @@ public:
     void drawFrame(const eng::Frame& frame) override {
         last = frame;
         real_->drawFrame(frame);
+        const auto now = Clock::now();
+        if (drawn_ > kSettle && now - lastDrawn_ > slowest) {
+            slowest = now - lastDrawn_;
+            slowestFrame = drawn_;
+        }
+        lastDrawn_ = now;
+        ++drawn_;
     }
     bool savePng(const std::string& path, std::string* error) override { return real_->savePng(path, error); }
-    bool wantsFrame() const override { return real_->wantsFrame(); }
+    bool wantsFrame() const override { return everyTick || real_->wantsFrame(); }
     void requestFrame() override { real_->requestFrame(); }
     eng::SdlRenderer& real() { return *real_; }
 
     std::vector<std::string> loaded;
+    std::map<const eng::Texture*, std::string> paths;  // of the pictures loaded from files
     eng::Frame last;
+    // Draw every tick (headless draws only what is asked for), timing the ticks from frame to frame.
+    bool everyTick = false;
+    Clock::duration slowest{};
+    long slowestFrame = 0;
 
 private:
+    static constexpr long kSettle = 3;  // frames of the launch, left out of the slowest
     std::unique_ptr<eng::SdlRenderer> real_;
+    Clock::time_point lastDrawn_;
+    long drawn_ = 0;
 };
 
 struct Headless {
@@ -305,6 +337,20 @@ int benchSprites() {
     return 0;
 }
 
+// Timed from outside, from the spawn to this line: the title's first frame shown in a window.
+int windowFirstFrame() {
+    auto window = windowEngine();
+    eng::Engine& engine = window->engine();
+    fs::path folder = prepare(engine);
+    GameApplication app;
+    launch(app);
+    engine.tick();
+    std::puts("first frame");
+    std::fflush(stdout);
+    removeDataFolder(engine, folder);
+    return 0;
+}
+
 int benchWindowSprites() {
     auto window = windowEngine();
     buildSpriteScene(window->engine(), false);
@@ -352,48 +398,45 @@ void play(eng::Engine& engine, GameApplication& app, const fs::path& folder, con
     if (desktop::runScenario(file.string(), engine, app, [] { return size_t(0); }) != 0) std::exit(1);
 }
 
-// One plain SDL operation of a recorded frame.
-struct PlainOp {
-    SDL_Texture* texture = nullptr;
-    bool copy = false;
-    SDL_Rect source{};
-    SDL_FRect target{};
-    double degrees = 0;
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
-    std::vector<SDL_Vertex> geometry;
-};
+using bench::PlainOp;
 
-SDL_Texture* fadedCopy(SDL_Renderer* renderer, SDL_Texture* from, SDL_Color c, std::vector<SDL_Texture*>& made) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(from, nullptr, nullptr, &w, &h);
-    void *in = nullptr, *out = nullptr;
-    int inPitch = 0, outPitch = 0;
-    SDL_Texture* faded = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    SDL_LockTexture(from, nullptr, &in, &inPitch);
-    SDL_LockTexture(faded, nullptr, &out, &outPitch);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w * 4; x += 4) {
-            auto* s = static_cast<uint8_t*>(in) + y * inPitch + x;
-            auto* d = static_cast<uint8_t*>(out) + y * outPitch + x;
-            d[0] = uint8_t(s[0] * c.b / 255), d[1] = uint8_t(s[1] * c.g / 255), d[2] = uint8_t(s[2] * c.r / 255);
-            d[3] = uint8_t(s[3] * c.a / 255);
-        }
-    SDL_UnlockTexture(faded);
-    SDL_UnlockTexture(from);
-    SDL_SetTextureBlendMode(faded, SDL_BLENDMODE_BLEND);
-    made.push_back(faded);
-    return faded;
+// A copy of SOURCE onto TARGET, texel for pixel on whole pixels, of a picture with a clear interior
+// (a frame's empty middle): the bands around the interior, as a plain program drawing such a frame
+// would copy them. False when the copy is not of that kind.
+bool bandsAround(const PlainOp& op, const SDL_Rect& hole, std::vector<PlainOp>& ops) {
+    SDL_Rect inside;
+    if (hole.w <= 0 || op.degrees != 0 || op.flip != SDL_FLIP_NONE || op.target.w != float(op.source.w) ||
+        op.target.h != float(op.source.h) || op.target.x != std::floor(op.target.x) ||
+        op.target.y != std::floor(op.target.y) || !SDL_IntersectRect(&hole, &op.source, &inside))
+        return false;
+    const SDL_Rect& s = op.source;
+    const SDL_Rect bands[4] = {{s.x, s.y, s.w, inside.y - s.y},
+                               {s.x, inside.y + inside.h, s.w, s.y + s.h - inside.y - inside.h},
+                               {s.x, inside.y, inside.x - s.x, inside.h},
+                               {inside.x + inside.w, inside.y, s.x + s.w - inside.x - inside.w, inside.h}};
+    for (const SDL_Rect& band : bands) {
+        if (band.w <= 0 || band.h <= 0) continue;
+        PlainOp part = op;
+        part.source = band;
+        part.target = {op.target.x + float(band.x - s.x), op.target.y + float(band.y - s.y), float(band.w),
+                       float(band.h)};
+        ops.push_back(part);
+    }
+    return true;
 }
 
 // The recorded frame as plain SDL calls: every sprite quad a copy (turned where it is at an angle) of
-// its picture, faded once where its colour is not white; anything else geometry.
-std::vector<PlainOp> plainOpsOf(const eng::Frame& frame, eng::SdlRenderer& sdl, std::vector<SDL_Texture*>& made) {
+// its picture, faded once where its colour is not white (as steady as the frame drawn again and again
+// is), a frame's clear middle left out; anything else geometry. Textures MADE are the faded copies.
+std::vector<PlainOp> plainOpsOf(const Tap& tap, eng::SdlRenderer& sdl, std::vector<SDL_Texture*>& made) {
+    const eng::Frame& frame = tap.last;
     std::vector<PlainOp> ops;
     for (const eng::Frame::Call& call : frame.calls) {
         const eng::Vertex* v = frame.vertices.data() + call.first;
         PlainOp op;
-        op.texture = call.texture ? sdl.sdlTexture(*call.texture) : nullptr;
+        op.texture = op.picture = call.texture ? sdl.sdlTexture(*call.texture) : nullptr;
         if (call.texture && !op.texture) continue;
+        if (call.texture && tap.paths.count(call.texture)) op.path = tap.paths.at(call.texture);
         auto px = [](eng::Vec2 p) { return SDL_FPoint{p.x, 640 - p.y}; };
         const eng::Color& c = v[0].color;
         if (call.count == 6 && op.texture) {
@@ -409,10 +452,18 @@ std::vector<PlainOp> plainOpsOf(const eng::Frame& frame, eng::SdlRenderer& sdl, 
             float cx = (tl.x + br.x) / 2, cy = (tl.y + br.y) / 2;
             op.copy = true;
             op.target = {cx - across / 2, cy - down / 2, across, down};
+            if (std::fabs(op.target.w - float(op.source.w)) < 1e-3f) op.target.w = float(op.source.w);
+            if (std::fabs(op.target.h - float(op.source.h)) < 1e-3f) op.target.h = float(op.source.h);
             op.degrees = std::atan2(br.y - bl.y, br.x - bl.x) * 180 / M_PI;
+            if (std::fabs(op.degrees) < 1e-4) op.degrees = 0;
             if (v[5].u > v[1].u) op.flip = SDL_FLIP_HORIZONTAL;
-            if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)
-                op.texture = fadedCopy(sdl.sdlRenderer(), op.texture, {c.r, c.g, c.b, c.a}, made);
+            op.color = {c.r, c.g, c.b, c.a};
+            if (!bench::white(op.color)) {
+                op.texture = bench::fadedCopy(sdl.sdlRenderer(), op.picture, op.color);
+                if (op.texture != op.picture) made.push_back(op.texture);
+            }
+            auto* own = dynamic_cast<const eng::SdlTexture*>(call.texture);
+            if (own && bandsAround(op, own->clearInterior(), ops)) continue;
         } else {
             for (int i = 0; i < call.count; ++i)
                 op.geometry.push_back({px(v[i].pos), {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
@@ -423,34 +474,71 @@ std::vector<PlainOp> plainOpsOf(const eng::Frame& frame, eng::SdlRenderer& sdl, 
     return ops;
 }
 
-void plainFrame(SDL_Renderer* renderer, const std::vector<PlainOp>& ops) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const PlainOp& op : ops) {
-            if (op.copy)
-                SDL_RenderCopyExF(renderer, op.texture, &op.source, &op.target, op.degrees, nullptr, op.flip);
-            else
-                SDL_RenderGeometry(renderer, op.texture, op.geometry.data(), int(op.geometry.size()), nullptr, 0);
-        }
-        SDL_RenderFlush(renderer);
+// The game played by SCRIPT up to SHOT on a fresh headless engine, its frame there drawn.
+struct Played {
+    Headless h;
+    fs::path folder;
+    GameApplication app;
+};
+
+std::unique_ptr<Played> playUpTo(const std::string& script, const std::string& shot) {
+    auto p = std::make_unique<Played>();
+    p->h = headlessEngine();
+    p->folder = prepare(*p->h.engine);
+    launch(p->app);
+    if (shot != "first") play(*p->h.engine, p->app, p->folder, playTo(script, shot));
+    p->h.engine->drawNow();
+    return p;
 }
 
+// The busiest frame on both sides: the engine records it from the scene and draws it, time standing
+// still, as plain SDL draws its calls.
 int benchTicks(const std::string& name, const std::string& script, const std::string& shot) {
-    auto h = headlessEngine();
-    fs::path folder = prepare(*h.engine);
-    GameApplication app;
-    launch(app);
-    play(*h.engine, app, folder, playTo(script, shot));
-    // The plain side draws the frame the engine drew at the step, over and over; the engine plays on.
-    auto tick = engineTick(*h.engine);
+    auto p = playUpTo(script, shot);
+    eng::Engine& engine = *p->h.engine;
     std::vector<SDL_Texture*> made;
-    auto ops = plainOpsOf(h.tap->last, h.tap->real(), made);
-    SDL_Renderer* renderer = h.tap->real().sdlRenderer();
-    auto [engine, plain] = sideBySide(tick, [&] { plainFrame(renderer, ops); });
+    auto ops = plainOpsOf(*p->h.tap, p->h.tap->real(), made);
+    SDL_Renderer* renderer = p->h.tap->real().sdlRenderer();
+    for (int i = 0; i < 3; ++i) engine.drawNow();
+    auto [ours, plain] = sideBySide([&] { engine.drawNow(); }, [&] {
+        bench::drawOps(renderer, ops);
+        SDL_RenderFlush(renderer);
+    });
     for (SDL_Texture* t : made) SDL_DestroyTexture(t);
-    row("tick: " + name, engine, plain);
-    removeDataFolder(*h.engine, folder);
+    row("frame: " + name, ours, plain);
+    removeDataFolder(engine, p->folder);
     return 0;
+}
+
+// Pictures made in memory (not read from a file) are saved beside OUT, so that every plain program can
+// load the frame's pictures alike.
+int writeFrame(const std::string& script, const std::string& shot, const std::string& out) {
+    auto p = playUpTo(script, shot);
+    Tap& tap = *p->h.tap;
+    std::vector<SDL_Texture*> made;
+    auto ops = plainOpsOf(tap, tap.real(), made);
+    std::map<SDL_Texture*, std::string> saved;
+    for (PlainOp& op : ops) {
+        if (!op.picture || !op.path.empty()) continue;
+        if (saved.count(op.picture)) {
+            op.path = saved[op.picture];
+            continue;
+        }
+        int w = 0, h = 0;
+        SDL_QueryTexture(op.picture, nullptr, nullptr, &w, &h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(op.picture, nullptr, &pixels, &pitch) != 0) return 1;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        op.path = saved[op.picture] = out + "." + std::to_string(saved.size()) + ".png";
+        const bool ok = surface && IMG_SavePNG(surface, op.path.c_str()) == 0;
+        SDL_FreeSurface(surface);
+        SDL_UnlockTexture(op.picture);
+        if (!ok) return 1;
+    }
+    for (SDL_Texture* t : made) SDL_DestroyTexture(t);
+    removeDataFolder(*p->h.engine, p->folder);
+    return bench::writeOps(ops, out) ? 0 : 1;
 }
 
 int benchWindow(const std::string& name, const std::string& script, const std::string& shot) {
@@ -481,46 +569,99 @@ std::vector<Screen> screens() {
     return out;
 }
 
-// Seconds to create the scene and draw its first frame, on a fresh engine, decoding on THREADS threads;
-// *PICTURES gets the pictures it loaded.
-double createOnce(const Screen& screen, unsigned threads, std::vector<std::string>* pictures) {
+// Seconds to create the scene and draw its first frame, on a fresh engine as the game makes it;
+// *PICTURES gets the pictures it loaded, each once.
+double createOnce(const Screen& screen, std::vector<std::string>* pictures) {
     auto h = headlessEngine();
     fs::path folder = prepare(*h.engine);
-    h.tap->real().setDecodeThreads(threads);
     auto start = Clock::now();
     h.engine->runWithScene(screen.create());
     h.engine->renderer().requestFrame();
     h.engine->tick();
     double t = seconds(start);
-    *pictures = h.tap->loaded;
+    pictures->clear();
+    for (const std::string& path : h.tap->loaded)
+        if (std::find(pictures->begin(), pictures->end(), path) == pictures->end()) pictures->push_back(path);
     removeDataFolder(*h.engine, folder);
     return t;
 }
 
-double decodeOnce(eng::WorkerPool& pool, const std::vector<std::string>& pictures, unsigned threads) {
+unsigned usableCores() {
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) return unsigned(std::max(1, CPU_COUNT(&usable)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The plain side of a creation: SDL's software renderer onto a surface of its own.
+struct PlainTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~PlainTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// Every picture read and decoded by IMG_Load on every core, then made a texture.
+double imgLoadOnce(eng::WorkerPool& pool, const std::vector<std::string>& pictures) {
+    PlainTarget target;
+    std::vector<SDL_Surface*> surfaces(pictures.size());
+    std::vector<SDL_Texture*> textures;
     auto start = Clock::now();
-    pool.run(pictures.size(), threads, [&](size_t i) { SDL_FreeSurface(IMG_Load(pictures[i].c_str())); });
-    return seconds(start);
+    pool.run(pictures.size(), pool.size(), [&](size_t i) { surfaces[i] = IMG_Load(pictures[i].c_str()); });
+    for (SDL_Surface* surface : surfaces) {
+        textures.push_back(SDL_CreateTextureFromSurface(target.renderer, surface));
+        SDL_FreeSurface(surface);
+    }
+    double t = seconds(start);
+    for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+    return t;
+}
+
+// Every picture read, its texture made, and decoded straight into it by the engine's decoder on every core.
+double ownDecoderOnce(eng::WorkerPool& pool, const std::vector<std::string>& pictures) {
+    PlainTarget target;
+    struct Picture {
+        std::string bytes;
+        int w = 0, h = 0, pitch = 0;
+        SDL_Texture* texture = nullptr;
+        void* pixels = nullptr;
+    };
+    std::vector<Picture> all(pictures.size());
+    auto start = Clock::now();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Picture& p = all[i];
+        p.bytes = eng::readFile(pictures[i]).value_or("");
+        eng::readImageSize(p.bytes, &p.w, &p.h);
+        p.texture = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p.w, p.h);
+        SDL_LockTexture(p.texture, nullptr, &p.pixels, &p.pitch);
+    }
+    pool.run(all.size(), pool.size(), [&](size_t i) {
+        std::string error;
+        Picture& p = all[i];
+        eng::decodePicture(p.bytes, p.w, p.h, static_cast<uint8_t*>(p.pixels), p.pitch, &error);
+    });
+    for (Picture& p : all) SDL_UnlockTexture(p.texture);
+    double t = seconds(start);
+    for (Picture& p : all) SDL_DestroyTexture(p.texture);
+    return t;
 }
 
 int benchCreate() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    eng::WorkerPool pool(cores);
+    eng::WorkerPool pool(usableCores());
     for (const Screen& screen : screens()) {
         std::vector<std::string> pictures;
-        std::vector<double> one, all, decodeOne, decodeAll;
-        // Side by side, run after run, so that both see the same machine.
-        for (int r = 0; r < 5; ++r) {
-            one.push_back(createOnce(screen, 1, &pictures));
-            decodeOne.push_back(decodeOnce(pool, pictures, 1));
-            all.push_back(createOnce(screen, cores, &pictures));
-            decodeAll.push_back(decodeOnce(pool, pictures, cores));
+        std::vector<double> ours, img, own;
+        // In turns, run after run, so that all three see the same machine.
+        for (int r = 0; r < 7; ++r) {
+            ours.push_back(createOnce(screen, &pictures));
+            img.push_back(imgLoadOnce(pool, pictures));
+            own.push_back(ownDecoderOnce(pool, pictures));
         }
-        row("create: " + screen.name + " (" + std::to_string(pictures.size()) + " pictures), one thread", median(one),
-            median(decodeOne));
-        row("create: " + screen.name + ", worker threads vs IMG_Load on one", median(all), median(decodeOne));
-        row("create: " + screen.name + ", worker threads vs IMG_Load on every core", median(all), median(decodeAll));
+        const std::string what = "create: " + screen.name + " (" + std::to_string(pictures.size()) + " pictures)";
+        row(what + " vs IMG_Load", median(ours), median(img));
+        row(what + " vs the same decoder", median(ours), median(own));
     }
     return 0;
 }
@@ -598,13 +739,28 @@ int benchPlay(const std::string& script, bool inWindow) {
     return 0;
 }
 
+// The slowest tick of the script with every frame drawn, and the virtual second it came at.
+int benchSlowest(const std::string& script) {
+    auto h = headlessEngine();
+    fs::path folder = prepare(*h.engine);
+    GameApplication app;
+    launch(app);
+    h.tap->everyTick = true;
+    play(*h.engine, app, folder, linesUpTo(script, ""));
+    row("slowest: " + fs::path(script).filename().string(), std::chrono::duration<double>(h.tap->slowest).count(),
+        double(h.tap->slowestFrame) / 30.0);
+    removeDataFolder(*h.engine, folder);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto usage = [] {
-        std::fprintf(stderr, "usage: scene_bench sprites | ticks NAME SCRIPT SHOT | create | window NAME SCRIPT SHOT"
-                             " | window-sprites | play SCRIPT [--window] | pictures SCRIPT OUT | centres OUT\n");
+        std::fprintf(stderr, "usage: scene_bench sprites | ticks NAME SCRIPT SHOT | create | frame SCRIPT SHOT OUT"
+                             " | window NAME SCRIPT SHOT | window-sprites | window-first | play SCRIPT [--window] | slowest SCRIPT"
+                             " | length SCRIPT | pictures SCRIPT OUT | centres OUT\n");
         return 2;
     };
     if (args.empty()) return usage();
@@ -615,6 +771,13 @@ int main(int argc, char** argv) {
     if (what == "window" && args.size() == 4) return benchWindow(args[1], args[2], args[3]);
     if (what == "create" && args.size() == 1) return benchCreate();
     if (what == "pictures" && args.size() == 3) return writePictures(args[1], args[2]);
+    if (what == "frame" && args.size() == 4) return writeFrame(args[1], args[2], args[3]);
+    if (what == "slowest" && args.size() == 2) return benchSlowest(args[1]);
+    if (what == "window-first" && args.size() == 1) return windowFirstFrame();
+    if (what == "length" && args.size() == 2) {
+        row("length", double(ticksOf(linesUpTo(args[1], ""))) / 30.0, 0);
+        return 0;
+    }
     if (what == "centres" && args.size() == 2) return writeCentres(args[1]);
     if (what == "play" && (args.size() == 2 || (args.size() == 3 && args[2] == "--window")))
         return benchPlay(args[1], args.size() == 3);

@@ -29,15 +29,15 @@ constexpr Uint32 kPixelFormat = SdlTexture::kFormat;
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-// Past four threads decoding together spend more on faulting in fresh pages at once (the kernel
-// serialises them) than they gain; fewer where the process may use fewer cores.
-unsigned decodeThreadsThatHelp() {
-    constexpr unsigned kMost = 4;
+unsigned usableCores() {
     cpu_set_t usable;
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0) cores = std::max(1, CPU_COUNT(&usable));
-    return std::min(cores, kMost);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) return unsigned(std::max(1, CPU_COUNT(&usable)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
+
+// Past four threads decoding together spend more on faulting in fresh pages at once (the kernel
+// serialises them) than they gain. Compressing a capture touches no fresh memory and uses every core.
+constexpr unsigned kDecodeThreadsThatHelp = 4;
 
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -52,8 +52,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : device_(std::make_shared<SdlDevice>(renderer, surface, isSoftware(renderer))),
       renderer_(renderer),
       surface_(surface),
-      decodeThreads_(decodeThreadsThatHelp()),
-      pool_(std::make_unique<WorkerPool>(decodeThreads_)) {
+      decodeThreads_(std::min(usableCores(), kDecodeThreadsThatHelp)),
+      pool_(std::make_unique<WorkerPool>(usableCores())) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);

@@ -102,7 +102,7 @@ private:
     Color bars_;
     bool frameRequested_ = false;
     unsigned decodeThreads_;
-    std::unique_ptr<WorkerPool> pool_;  // started with the renderer, before any library loads elsewhere
+    std::unique_ptr<WorkerPool> pool_;  // a thread a core; started with the renderer, before any library loads elsewhere
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

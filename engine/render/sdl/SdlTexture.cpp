@@ -8,10 +8,10 @@ namespace eng {
 
 namespace {
 
-// Faded copies a picture keeps at most: four, or as many as fit in a megabyte for small pictures (a
-// burst of particles shows one in many colours). A fresh colour replaces the one drawn longest ago.
-constexpr size_t kMinVariants = 4, kMaxVariants = 64;
-constexpr size_t kVariantBytes = 1 << 20;
+// Faded copies a picture keeps at most: four, or as many as fit in two megabytes for small pictures (a
+// burst of particles shows one in a hundred colours). A fresh colour replaces the one drawn longest ago.
+constexpr size_t kMinVariants = 4, kMaxVariants = 256;
+constexpr size_t kVariantBytes = 2 << 20;
 // Pictures smaller than this, or whose clear block covers less than a quarter of them, are drawn whole.
 constexpr int kMinClearSide = 64;
 

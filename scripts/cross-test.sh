@@ -85,25 +85,25 @@ total="$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')"
 if [ -z "$summary" ]; then failed=1; total=1; fi
 passed=$((total - failed))
 
-# The demo plays every level headless on the virtual clock: the same trace, line for line, as x86-64.
+# The demo plays every level headless on the virtual clock (scenario.demo above checks each reaches its
+# end): the same trace, line for line, as the x86-64 program's.
 echo "== demo trace: $arch against x86-64" >&2
 host="$("$root/scripts/build.sh" play | tail -n 1)/platform/desktop/puppy-salon"
 compare="$dir/demo-compare"
-demo_trace() {
+demo_trace() {  # PROGRAM NAME: the demo's trace in $compare/NAME.jsonl
   rm -rf "$compare/data"
   mkdir -p "$compare/data"
   # Feeds off: no run reaches past this machine, and no answer's timing gets into the trace.
-  (cd "$compare" && "$@" --headless --demo --data-dir "$compare/data" --trace "$compare/trace.jsonl" \
+  (cd "$compare" && "$1" --headless --demo --data-dir "$compare/data" --trace "$compare/$2.jsonl" \
     --set bannerFeedUrl=off: --set moreAppsFeedUrl=off: > /dev/null)
 }
-demo_trace "$host" && mv "$compare/trace.jsonl" "$compare/x86-64.jsonl"
-demo_trace "$dir/emulated/puppy-salon" && mv "$compare/trace.jsonl" "$compare/$arch.jsonl"
-if diff -u "$compare/x86-64.jsonl" "$compare/$arch.jsonl" > "$compare/diff.txt"; then
+if demo_trace "$host" x86-64 && demo_trace "$dir/emulated/puppy-salon" "$arch" &&
+  diff -u "$compare/x86-64.jsonl" "$compare/$arch.jsonl" > "$compare/diff.txt"; then
   echo "demo trace: $(wc -l < "$compare/$arch.jsonl") lines, the same as x86-64" >&2
   passed=$((passed + 1))
 else
-  echo "demo trace: differs from x86-64 ($compare/diff.txt):" >&2
-  head -n 20 "$compare/diff.txt" >&2
+  echo "demo trace: a demo failed or the traces differ ($compare/diff.txt):" >&2
+  head -n 20 "$compare/diff.txt" >&2 || true
   failed=$((failed + 1))
 fi
 

@@ -13,6 +13,7 @@
 #include "engine/jni/jvm/JvmCalls.h"
 #include "front/MainMenu.h"
 #include "platform/android/AdBridgeJni.h"
+#include "platform/android/NativeStart.h"
 #include "promotion/Root.h"
 #include "tests/support/EngineTest.h"
 
@@ -206,6 +207,18 @@ TEST_F(BridgeTest, AdBridgeReachesTheActivityThroughTheAndroidGlue) {
     EXPECT_EQ(trace.of("ad")[0]["call"], "showAd");
     EXPECT_EQ(trace.of("ad")[0]["kind"], 1);
     EXPECT_TRUE(trace.of("log").empty()) << "no call was dropped";
+}
+
+// The platform's glue calls the start hook once the library is loaded, and may call it again: each call
+// makes the application afresh, saying so once in the log.
+TEST_F(BridgeTest, TheStartHookMakesTheApplicationEachTimeItIsCalled) {
+    ASSERT_EQ(JNI_OnLoad(jvm().vm, nullptr), JNI_VERSION_1_6);
+    EXPECT_EQ(javaVm(), jvm().vm);
+    puppy_android_start(jvm().env);
+    puppy_android_start(jvm().env);
+    auto lines = trace.of("log");
+    ASSERT_EQ(lines.size(), 2u);
+    for (auto& line : lines) EXPECT_EQ(line["tag"], "main");
 }
 
 // The title asks the activity for the banner each time it is built, with the real assets.

@@ -5,6 +5,7 @@
 #   setup.sh campaign   all that, and what the full reliability campaign adds (scripts/campaign.sh)
 #   setup.sh bench      all that, and LÖVE 11.4, the engine bench/compare's window rows are held against
 #   setup.sh cross      all that, and what building for ARM and running it emulated adds (scripts/cross-test.sh)
+#   setup.sh package    building and playing, and what making the Debian package needs (scripts/package.sh)
 # docs/dependencies.md says why each package is here.
 set -euo pipefail
 
@@ -25,6 +26,8 @@ develop=(
   openbox xdotool x11-utils x11-apps
   # the campaign's memcheck slice
   valgrind
+  # the install test: checking the desktop entry and the AppStream metadata
+  desktop-file-utils appstream
   # asset tools
   librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
 )
@@ -37,6 +40,11 @@ cross=(
   # the target's libraries come as a sysroot of its own packages, never as foreign packages on the host
   g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user mmdebstrap
 )
+package=(
+  # dpkg-shlibdeps and the hardening flags; lintian checks the package, debootstrap makes the bare
+  # Debian that scripts/fresh-install.sh installs it on
+  dpkg-dev file lintian debootstrap
+)
 
 case "${1:-all}" in
   play) packages=("${play[@]}") ;;
@@ -44,7 +52,8 @@ case "${1:-all}" in
   campaign) packages=("${play[@]}" "${develop[@]}" "${campaign[@]}") ;;
   bench) packages=("${play[@]}" "${develop[@]}" "${bench[@]}") ;;
   cross) packages=("${play[@]}" "${develop[@]}" "${cross[@]}") ;;
-  *) echo "usage: setup.sh [play|all|campaign|bench|cross]" >&2; exit 2 ;;
+  package) packages=("${play[@]}" "${package[@]}") ;;
+  *) echo "usage: setup.sh [play|all|campaign|bench|cross|package]" >&2; exit 2 ;;
 esac
 
 missing=()

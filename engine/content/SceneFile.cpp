@@ -486,7 +486,10 @@ void missingContent(const std::string& what) {
         // What the player changed so far is kept.
         engine().settings.flush();
     }
-    std::exit(kMissingContentStatus);
+    // Ended at once: exit()'s handlers would tear libraries down (OpenSSL, under the transfer thread
+    // starting a first request) while other threads still use them, and crash instead of saying 4.
+    std::fflush(nullptr);
+    std::_Exit(kMissingContentStatus);
 }
 
 }  // namespace eng

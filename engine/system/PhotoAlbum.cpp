@@ -76,7 +76,7 @@ std::optional<std::string> keepInAlbum(const std::string& photo, const std::stri
     // replaced.
     std::string writeError;
     std::string partial =
-        writePartialFile((std::filesystem::path(folder) / ("." + datedName(now, 1))).string(), *data, &writeError);
+        writePartialFile((std::filesystem::path(folder) / std::string(".").append(datedName(now, 1))).string(), *data, &writeError);
     if (partial.empty()) return fail(writeError);
     for (int copy = 1; copy < 1000; ++copy) {
         std::string path = (std::filesystem::path(folder) / datedName(now, copy)).string();

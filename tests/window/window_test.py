@@ -332,8 +332,8 @@ class WindowTest(unittest.TestCase):
 
     def test_fullscreen_starts_covering_the_screen_and_f11_leaves_it(self):
         game = self.start("--fullscreen")
-        wait_for("a full-screen window", lambda: game.geometry()[2:] == (1280, 800))
-        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.run("xprop", "-id", game.window, "_NET_WM_STATE"))
+        wait_for("a full-screen window", lambda: game.geometry()[2:] == (1280, 800) and "_NET_WM_STATE_FULLSCREEN" in
+                 self.display.run("xprop", "-id", game.window, "_NET_WM_STATE"))
         game.keys("F11")
         game.await_log("Window", "full screen off")
         wait_for("the window at its own size", lambda: game.geometry()[2:] == (960, 640))

@@ -44,6 +44,15 @@ class Context:
         svg.rasterise(svg_file, path, width, height)
         pngstore.store_unfiltered(path)
 
+    def icon_theme(self, folder, name, svg_text, sizes):
+        """Icon NAME laid out as an icon theme under FOLDER: the drawing itself as scalable/apps/NAME.svg
+        and a PNG of it at each of SIZES as NxN/apps/NAME.png (left as rsvg writes them: the game never
+        decodes these)."""
+        scalable = self.output(f"{folder}/scalable/apps/{name}.svg")
+        scalable.write_text(svg_text, encoding="utf-8")
+        for size in sizes:
+            svg.rasterise(scalable, self.output(f"{folder}/{size}x{size}/apps/{name}.png"), size, size)
+
     def scene(self, name, root, timeline=None):
         self.output(name).write_text(scenefile.dumps(root, timeline), encoding="utf-8")
 

@@ -1,10 +1,9 @@
-"""The desktop's own pictures: the parents' gate and the window's icon.
+"""The desktop's parents' gate.
 
 The gate (engine/system/ParentsGate.cpp) lays over the screen: a dark shade, a cream panel with a
 padlock (a sign for grown-ups), a row of three small numbered dots joined by arrows that shows the
 order, five big numbered dots below, a green ring for each dot touched in order, and a round cross
 to leave. The digits are the only thing to read, so a small child cannot pass it by chance.
-desktop/icon.png is the window's and the desktop entry's icon: the puppy's face on the salon's pink.
 """
 import svg
 
@@ -20,9 +19,6 @@ DOT_COLOURS = {1: ("#4FB3E8", "#3A98CC"), 2: ("#7BD35A", "#5DB43E"), 3: ("#F6A93
                7: ("#F2C14E", "#D6A432"), 8: ("#8C9EF0", "#6F80D4"), 9: ("#E98AC8", "#CC6CAB")}
 RING, RING_LINE = "#7BD35A", "#5DB43E"
 CLOSE_DISK, CLOSE_LINE = "#F47F8F", "#D95F70"
-COAT, EARS, EYES, CHEEKS = "#F7E6C8", "#C98E5A", "#3B2A22", "#F7A8A8"
-COAT_LINE, EARS_LINE = "#E3CBA8", "#A87040"
-SALON = "#FBD5E0"
 
 
 def _shadow():
@@ -93,26 +89,6 @@ def _close():
     ], filter="url(#shadow)")], [_shadow()])
 
 
-def _icon():
-    s = 256
-    ear = "M {x} 92 C {a} 84, {b} 150, {c} 190 C {d} 200, {e} 190, {f} 176 Z"
-    left = ear.format(x=86, a=44, b=34, c=58, d=70, e=86, f=92)
-    right = ear.format(x=170, a=212, b=222, c=198, d=186, e=170, f=164)
-    return svg.document(s, s, [
-        svg.rect(8, 8, s - 16, s - 16, 56, fill=SALON, stroke="#F0B3C6", width=6),
-        svg.ellipse(128, 140, 74, 68, fill=COAT, stroke=COAT_LINE, width=5),
-        svg.path(left, fill=EARS, stroke=EARS_LINE, width=5),
-        svg.path(right, fill=EARS, stroke=EARS_LINE, width=5),
-        svg.ellipse(158, 118, 24, 20, fill=EARS, fill_opacity="0.7"),
-        svg.circle(102, 130, 14, fill=EYES), svg.circle(154, 130, 14, fill=EYES),
-        svg.circle(106, 125, 5, fill=WHITE), svg.circle(158, 125, 5, fill=WHITE),
-        svg.ellipse(128, 160, 13, 9, fill=EYES),
-        svg.path("M 128 168 C 124 180, 112 182, 106 176 M 128 168 C 132 180, 144 182, 150 176", fill="none",
-                 stroke=EYES, width=4),
-        svg.ellipse(86, 162, 13, 8, fill=CHEEKS), svg.ellipse(170, 162, 13, 8, fill=CHEEKS),
-    ])
-
-
 def build(ctx):
     ctx.picture("gate/shade.png", _shade())
     ctx.picture("gate/panel.png", _panel())
@@ -122,4 +98,3 @@ def build(ctx):
     ctx.picture("gate/done.png", _done())
     ctx.picture("gate/arrow.png", _arrow())
     ctx.picture("gate/close.png", _close())
-    ctx.picture("desktop/icon.png", _icon())

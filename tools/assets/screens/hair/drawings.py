@@ -456,10 +456,11 @@ def _room():
     for dx, dy in ((-30, -40), (0, -60), (30, -44), (-18, -70), (20, -74)):
         plant.append(svg.ellipse(100 + dx, 560 + dy, 14, 30, fill="#8FD47A", stroke="#6DB35A", width=3,
                                  transform=f"rotate({dx} {100 + dx} {560 + dy})"))
-    bunting = [svg.path("M 330 0 C 480 60, 640 60, 780 0", fill="none", stroke=WALL_LINE, width=3)]
+    # Strung right of the progress bar's place at the top left (x up to 390), so that no flag hides under it.
+    bunting = [svg.path("M 410 0 C 540 60, 680 60, 800 0", fill="none", stroke=WALL_LINE, width=3)]
     for i in range(9):
         t = (i + 0.5) / 9
-        x = 330 + 450 * t
+        x = 410 + 390 * t
         y = 4 + 210 * t * (1 - t) * 0.9
         colour = (PINK, YELLOW, BLUE, MINT)[i % 4]
         bunting.append(svg.path(f"M {_num(x - 16)} {_num(y)} L {_num(x + 16)} {_num(y)} L {_num(x)} {_num(y + 30)} Z",

@@ -34,10 +34,12 @@ FACE_AT = (0, 140)  # faceBone in centerBone: the head's joint on the neck
 HAIR_AT = (HAIR_CANVAS[0] / 2 - HAIR_SHIFT[0] - 110, 180 * (1 - 0.12) - (HAIR_CANVAS[1] / 2 - HAIR_SHIFT[1]))
 HEAD_ZONE = ((490, 400), (340, 300))  # centre and size: the head, its hair and a margin, generous
 SHOWER_AT = (615, 573)
-SHOWER_WATER_AT = (615, 530)
+# Just above the rim of the head's face, under the head's picture: the drops come out of every hole.
+SHOWER_WATER_AT = (615, 546)
 HOLDER_AT = (848, 545)
 DRYER_HOME, DRYER_HOME_SCALE = (848, 555), 0.75
-DRYER_AT_HEAD, DRYER_TILT = (640, 465), -15
+# Beside the hair and low enough that the dryer never covers the shower head (its bottom at y 533).
+DRYER_AT_HEAD, DRYER_TILT = (645, 425), -15
 BAR_AT = (250, 605)
 TUB_AT = (490, TUB_SIZE[1] / 2 + 2)
 # Where the two tufts are, for the scissor to cut them.
@@ -173,7 +175,7 @@ def _haircut(t):
 def _dryer_comes(t):
     """The dryer lifts out of its holder and swoops over to the puppy's head, in one second."""
     first, last = ANIMATIONS["dryerCome"]
-    path(t, "dryer", [(first, DRYER_HOME), (first + 20, (835, 585)), (first + 48, (660, 500)), (last, DRYER_AT_HEAD)])
+    path(t, "dryer", [(first, DRYER_HOME), (first + 20, (835, 585)), (first + 48, (700, 470)), (last, DRYER_AT_HEAD)])
     turn(t, "dryer", [(first, 0), (first + 20, 10), (first + 48, -20), (last, DRYER_TILT)])
     t.keys("dryer", "scale", [(first, DRYER_HOME_SCALE), (first + 20, 0.8), (first + 48, 1.05), (last, 1)], "inout")
 
@@ -183,7 +185,7 @@ def _dryer_blows(t):
     then flies back into its holder."""
     first, last = ANIMATIONS["dryerOn"]
     blow_on, blow_off = first + 60, first + 360
-    sway = [(628, 478), (652, 500), (618, 470), (646, 496)]
+    sway = [(633, 424), (653, 430), (625, 418), (647, 428)]
     swaying = range(first + 80, blow_off + 1, 40)
     keys = [(first, DRYER_AT_HEAD), (first + 30, sway[0])]
     keys += [(frame, sway[i % 4]) for i, frame in enumerate(swaying, 1)]
@@ -343,7 +345,7 @@ def particle_files():
                            startSize=(18, 8), endSize=(40, 10), startColor=(1, 1, 1, 0.9),
                            startColorVariance=(0.12, 0.08, 0, 0), endColor=(1, 1, 1, 0)),
         "spaShower": dict(texture=image("drop"), duration=-1, maxParticles=120, emissionRate=90, life=(0.38, 0.06),
-                          angle=(270, 10), speed=(260, 40), gravity=(0, -500), positionVariance=(58, 4),
+                          angle=(270, 8), speed=(260, 40), gravity=(0, -500), positionVariance=(62, 3),
                           startSize=(16, 4), endSize=(14, 3), startColor=(0.55, 0.8, 1, 1),
                           endColor=(0.6, 0.85, 1, 0.5)),
         # Out of the spout of the steamer, turned 28 degrees on the head; the steam rises on screen.

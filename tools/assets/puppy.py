@@ -110,6 +110,32 @@ def build(ctx):
         ctx.picture(image(name), svg.document(width, height, shapes, defs))
 
 
+# ---- hair worn over the head: the salon and the spa draw the same two haircuts, each on a canvas
+# of its own and at a size of its own ----
+
+def mop_outline(centre, radii, sweep, tufts, fringe):
+    """The shaggy, grown-out hair: a lumpy cap of TUFTS points on the arc about CENTRE with RADII from
+    SWEEP[0] to SWEEP[1] degrees, every other one pulled in, then ragged bangs above the eyes. FRINGE is
+    (count, half_width, y, even, odd, ends): COUNT points across twice HALF_WIDTH at height Y, the even
+    ones EVEN below it and the odd ones ODD, the two ends ENDS lower still (canvas y runs down)."""
+    ax, ay = centre
+    top = []
+    for i, (x, y) in enumerate(svg.arc_points(ax, ay, *radii, *sweep, tufts)):
+        out = 1.0 if i % 2 == 0 else 0.86
+        top.append((ax + (x - ax) * out, ay + (y - ay) * out))
+    count, half, base, even, odd, ends = fringe
+    bangs = [(ax + half - 2 * half * i / (count - 1),
+              base + (even if i % 2 == 0 else odd) + (ends if i in (0, count - 1) else 0)) for i in range(count)]
+    return top + bangs
+
+
+def neat_outline(centre, radii, sweep, points, origin, fringe):
+    """Combed hair: a smooth cap of POINTS on the arc about CENTRE with RADII over SWEEP, and a fringe
+    swept to one side through the FRINGE offsets from ORIGIN."""
+    ox, oy = origin
+    return svg.arc_points(*centre, *radii, *sweep, points) + [(ox + dx, oy + dy) for dx, dy in fringe]
+
+
 def rig(name="puppy", pos=(0, 0), scale=1):
     """The assembled puppy. Node names (for tracks and bones): tail, body, pawL, pawR, head,
     head/earL, head/earR, head/eyes."""

@@ -2,6 +2,7 @@
 the progress bar and the salon itself."""
 import math
 
+import puppy
 import svg
 
 FOLDER = "hair"
@@ -53,24 +54,14 @@ HEAD_C = _canvas(110, 98)  # the head ellipse's centre on the canvas
 def _mop_outline():
     """The shaggy, grown-out hair: a lumpy cap of tufts with ragged bangs above the eyes."""
     cx, cy = HEAD_C
-    top = []
-    for i, (x, y) in enumerate(svg.arc_points(cx, cy + 4, 104, 98, 196, -16, 17)):
-        out = 1.0 if i % 2 == 0 else 0.86
-        top.append((cx + (x - cx) * out, cy + 4 + (y - cy - 4) * out))
-    bangs = []
-    for i in range(9):
-        x = cx + 96 - 192 * i / 8
-        bangs.append((x, cy - 42 + (14 if i % 2 == 0 else -4) + (8 if i in (0, 8) else 0)))
-    return top + bangs
+    return puppy.mop_outline((cx, cy + 4), (104, 98), (196, -16), 17, (9, 96, cy - 42, 14, -4, 8))
 
 
 def _neat_outline():
     """Combed hair: a smooth cap with a fringe swept to one side."""
     cx, cy = HEAD_C
-    cap = svg.arc_points(cx, cy + 8, 100, 92, 192, -12, 13)
-    fringe = [(cx + 92, cy - 20), (cx + 60, cy - 46), (cx + 20, cy - 50), (cx - 30, cy - 42), (cx - 70, cy - 34),
-              (cx - 96, cy - 18)]
-    return cap + fringe
+    return puppy.neat_outline((cx, cy + 8), (100, 92), (192, -12), 13, HEAD_C,
+                              [(92, -20), (60, -46), (20, -50), (-30, -42), (-70, -34), (-96, -18)])
 
 
 def _hair_document(shapes, defs=()):

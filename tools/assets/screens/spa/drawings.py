@@ -5,6 +5,7 @@ pictures.
 Coordinates here are SVG ones (y down); the room is drawn in the 960 x 640 design space, so a design
 point (x, y) is at (x, 640 - y) in it.
 """
+import puppy
 import svg
 
 FOLDER = "spa"
@@ -50,22 +51,14 @@ def _n(x):
 def _mop_outline():
     """The ruffled, grown-out hair: a big spiky cap with ragged bangs above the eyes."""
     cx, cy = HEAD_C[0], HEAD_C[1] - 18
-    top = []
-    for i, (x, y) in enumerate(svg.arc_points(cx, cy, 120, 118, 200, -20, 21)):
-        out = 1.0 if i % 2 == 0 else 0.86
-        top.append((cx + (x - cx) * out, cy + (y - cy) * out))
-    bangs = [(cx + 110 - 220 * i / 10, 138 + (10 if i % 2 == 0 else -6) + (22 if i in (0, 10) else 0))
-             for i in range(11)]
-    return top + bangs
+    return puppy.mop_outline((cx, cy), (120, 118), (200, -20), 21, (11, 110, 138, 10, -6, 22))
 
 
 def _neat_outline():
     """Combed hair: a smooth cap with the fringe swept to one side."""
-    cx, cy = HEAD_C[0], HEAD_C[1] - 12
-    cap = svg.arc_points(cx, cy, 112, 100, 195, -15, 15)
-    fringe = [(cx + 104, cy - 14), (cx + 70, cy - 50), (cx + 20, cy - 58), (cx - 30, cy - 46), (cx - 72, cy - 32),
-              (cx - 104, cy - 10)]
-    return cap + fringe
+    top = (HEAD_C[0], HEAD_C[1] - 12)
+    return puppy.neat_outline(top, (112, 100), (195, -15), 15, top,
+                              [(104, -14), (70, -50), (20, -58), (-30, -46), (-72, -32), (-104, -10)])
 
 
 def _canvas(shapes, defs=()):

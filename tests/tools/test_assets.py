@@ -13,7 +13,6 @@ from pathlib import Path
 
 ROOT = Path(os.environ.get("PUPPY_ROOT", Path(__file__).resolve().parents[2]))
 ASSETS = ROOT / "assets"
-ART = ROOT / "tools" / "assets" / "art"
 sys.path.insert(0, str(ROOT / "tools" / "assets"))
 
 import build  # noqa: E402
@@ -62,9 +61,6 @@ class CommittedAssetsAreGenerated(unittest.TestCase):
 
     def test_assets_match_a_fresh_build(self):
         self.compare(ASSETS, made.out, made.outputs, UNGENERATED)
-
-    def test_svg_sources_match_a_fresh_build(self):
-        self.compare(ART, made.art, made.sources)
 
     def test_a_second_build_is_byte_identical(self):
         with tempfile.TemporaryDirectory() as again:

@@ -44,7 +44,9 @@ def stale_files(folder, made, keep=("README.md",)):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=REPO / "assets", type=Path, help="asset root to write (assets/)")
-    parser.add_argument("--art", default=HERE / "art", type=Path, help="folder for the SVG sources (tools/assets/art/)")
+    # The SVG sources are generated too: they go to the build tree, never beside the tools' code.
+    parser.add_argument("--art", default=REPO / "build" / "art", type=Path,
+                        help="folder for the generated SVG sources (build/art/)")
     args = parser.parse_args()
     ctx = build(args.out, args.art)
     print(f"{len(ctx.outputs)} assets in {args.out}, {len(ctx.sources)} SVG sources in {args.art}")

@@ -6,15 +6,14 @@ head, the head tilts on the neck), and whose origin is between the feet.
 """
 import svg
 from scenefile import Node, Timeline
+from palette import COAT, EYE
 
-COAT = "#F7E6C8"
 COAT_LINE = "#D6B88E"
 COAT_SHADE = "#EFD7B2"
 MUZZLE = "#FFF5E6"
 PATCH = "#C98E5A"
 PATCH_LINE = "#A06C3F"
 PATCH_SHADE = "#B97E4D"
-EYE = "#3B2A22"
 CHEEK = "#F7A8A8"
 TONGUE = "#F49AA6"
 TONGUE_LINE = "#D9788A"

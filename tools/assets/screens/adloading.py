@@ -7,14 +7,13 @@ from its left edge, so both pictures are the same size and the fill sits inside 
 import puppy
 import svg
 from screens.selection import puppy_drawing
+from palette import BORDER, CREAM, FILL, FILL_LIGHT, WHITE
 
 FOLDER = "promotion/Adloading"
 SKY_TOP, SKY_BOTTOM = "#E6DDF7", "#FDE6EE"
 FLOOR, FLOOR_LINE = "#F8D2DF", "#EDB3C7"
 TEXT, TEXT_LINE = "#B07BE0", "#FFFFFF"
-CREAM, BORDER = "#FFF6E6", "#E8B86B"
-WHITE = "#FFFFFF"
-FILL, FILL_LIGHT, FILL_LINE = "#F6A93B", "#FFD27F", "#D98C22"
+FILL_LINE = "#D98C22"
 BAR = (420, 36)
 BAR_Y = 640 - 102.4  # the bar's centre, from the top of the picture
 INSET = 6  # the fill's gap to the track's edge

@@ -5,9 +5,9 @@ icon theme (scalable, and a PNG at each size menus and software centres ask for)
 puts under share/icons/hicolor.
 """
 import svg
+from palette import COAT, WHITE
 
-WHITE = "#FFFFFF"
-COAT, EARS, EYES, CHEEKS = "#F7E6C8", "#C98E5A", "#3B2A22", "#F7A8A8"
+EARS, EYES, CHEEKS = "#C98E5A", "#3B2A22", "#F7A8A8"
 COAT_LINE, EARS_LINE = "#E3CBA8", "#A87040"
 SALON = "#FBD5E0"
 # The name the desktop entry and the AppStream metadata give the icon: the app's own id.

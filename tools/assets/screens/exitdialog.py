@@ -10,11 +10,9 @@ import puppy
 import svg
 from scenefile import Node, Timeline
 from screens.selection import puppy_drawing
+from palette import BORDER, CREAM, TEXT, WHITE
 
 FOLDER = "exit"
-CREAM, BORDER = "#FFF6E6", "#E8B86B"
-TEXT = "#8A6A55"
-WHITE = "#FFFFFF"
 PANEL = (460, 300)
 MARGIN = 12  # room around the panel for its shadow
 BUTTON = 90

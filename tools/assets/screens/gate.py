@@ -6,9 +6,9 @@ order, five big numbered dots below, a green ring for each dot touched in order,
 to leave. The digits are the only thing to read, so a small child cannot pass it by chance.
 """
 import svg
+from palette import BORDER, CREAM, WHITE
 
-CREAM, BORDER, BAND = "#FFF6E6", "#E8B86B", "#FDEBD0"
-WHITE = "#FFFFFF"
+BAND = "#FDEBD0"
 INK = "#8A6A55"
 PANEL = (600, 420)
 MARGIN = 14

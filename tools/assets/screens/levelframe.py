@@ -9,9 +9,8 @@ import sounds
 import svg
 from screens.selection import round_button
 from screens.title.story import trail_particles
+from palette import NEXT_DISK, NEXT_LINE, WHITE
 
-WHITE = "#FFFFFF"
-NEXT_DISK, NEXT_LINE = "#7BD35A", "#5DB43E"
 CAMERA_DISK, CAMERA_LINE = "#F6A93B", "#D98C22"
 # Small enough that the frame's buttons, as close as 62 points apart and 29 from the edge, neither touch
 # nor leave the screen.

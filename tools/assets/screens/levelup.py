@@ -19,17 +19,16 @@ import puppy
 import svg
 from scenefile import Node, Timeline
 from screens.selection import HOME_DISK, HOME_LINE, _house, round_button
+from palette import BORDER, CREAM, NEXT_DISK, NEXT_LINE, WHITE
 
 FOLDER = "levelup"
-WHITE = "#FFFFFF"
-CREAM, BORDER, CREAM_DARK = "#FFF6E6", "#E8B86B", "#FDEBD0"
+CREAM_DARK = "#FDEBD0"
 RAY = "#FFE9A8"
 GOLD, GOLD_LINE, GOLD_LIGHT = "#FFD34E", "#E0A526", "#FFF0A8"
 BONE, BONE_LINE = "#FFF3DC", "#D6B88E"
 RIBBON, RIBBON_LINE, RIBBON_DARK = "#F78FB3", "#D96B92", "#E2779E"
 HEART, HEART_LINE = "#F7768F", "#D9536E"
 REPLAY_DISK, REPLAY_LINE = "#F48FB1", "#D9708F"
-NEXT_DISK, NEXT_LINE = "#7BD35A", "#5DB43E"
 
 PANEL = (600, 400)
 PANEL_AT = (480, 350)

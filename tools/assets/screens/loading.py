@@ -9,17 +9,14 @@ import math
 import puppy
 import svg
 from scenefile import Node, Timeline
+from palette import BONE_LINE, FILL, FILL_LIGHT, WALL
 
 FOLDER = "promotion/loading"
-WALL = "#FBD5E0"
 WALL_LIGHT = "#FDE6EE"
 WALL_DOT = "#F8C4D3"
 FLOOR = "#F4B9CB"
 FLOOR_LINE = "#E9A3B8"
 BONE = "#FFF6E6"
-BONE_LINE = "#E8B86B"
-FILL = "#F6A93B"
-FILL_LIGHT = "#FFD27F"
 PRINT = "#C98E5A"
 BUBBLE_LINE = "#9FD9E8"
 

@@ -11,15 +11,12 @@ touches. The cards' pictures are our own placeholders, shown until the feed's pi
 
 import svg
 from scenefile import Node, Timeline
+from palette import BORDER, CREAM, CROSS_DISK, CROSS_LINE, TEXT, WHITE
 
 FOLDER = "promotion/moreapps"
-CREAM, BORDER = "#FFF6E6", "#E8B86B"
 INNER = "#FDEBD0"
-TEXT = "#8A6A55"
-WHITE = "#FFFFFF"
 DIM = "#2E211B"
 DIM_OPACITY = 150
-CROSS_DISK, CROSS_LINE = "#F47F8F", "#D95F70"
 ARROW_DISK, ARROW_LINE = "#7BD35A", "#5DB43E"
 
 PANEL = (820, 560)

@@ -6,14 +6,11 @@ a frame with a transparent window a little smaller than the page rectangle: its 
 page's edges. The cross sits at the bottom right corner of the screen, drawn at scale 0.72.
 """
 import svg
+from palette import BORDER, CREAM, CROSS_DISK, CROSS_LINE, WHITE
 
 FOLDER = "privecypolicy"
-CREAM = "#FFF6E6"
-BORDER = "#E8B86B"
 BACKDROP = "#FFFCF5"
 LABEL = "#B9854A"
-WHITE = "#FFFFFF"
-CROSS_DISK, CROSS_LINE = "#F47F8F", "#D95F70"  # the close cross of the other popups
 
 PANEL_AT = (480, 320)
 PAGE_CENTRE, PAGE_SIZE = (475.26, 304.47), (800, 400)

@@ -20,9 +20,9 @@ import sounds
 import svg
 from motion import pop_in
 from scenefile import Node, Timeline
+from palette import WHITE
 
 FOLDER = "selection"
-WHITE = "#FFFFFF"
 
 # One board a level: its wall colour (from the shared palette), a darker edge and the pictogram.
 BOARD_SIZE = (190, 230)

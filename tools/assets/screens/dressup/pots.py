@@ -10,6 +10,7 @@ import svg
 from . import shapes
 from .fit import Canvas
 from .shapes import WHITE, n
+from palette import LEAF
 
 FIT = Canvas((0, 0, 170, 250))
 EMPTY = "DressUp1/pot.png"  # the pot the level starts with
@@ -17,7 +18,7 @@ THUMB_BOX = (0, 6, 170, 248)
 BASE = 244  # the pot's foot
 RIM_TOP, RIM_BOTTOM = 164, 184
 SOIL = (85, RIM_TOP + 2)  # the middle of the soil, where stems start
-LEAF, LEAF_LINE = "#8FD47A", "#5DB43E"
+LEAF_LINE = "#5DB43E"
 DARK_LEAF = "#6DBB57"
 TERRACOTTA = ("#F2A27A", "#D27E55")
 

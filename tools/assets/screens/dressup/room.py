@@ -10,13 +10,13 @@ from scenefile import Node, Timeline
 
 from . import shapes
 from .shapes import WHITE, n
+from palette import WOOD, WOOD_LINE
 
 FOLDER = "DressUp1"
 WALL, WALL_LIGHT, WALL_LINE = "#E6DDF7", "#EEE8FA", "#C9B8EC"
 PANEL, RAIL = "#F1ECFB", "#D8CCF0"
 FLOOR, FLOOR_LINE = "#F6DFC6", "#E8C7A6"
 RUG, RUG_LINE = "#F9C6DA", "#E59BB8"
-WOOD, WOOD_LINE = "#FFF1DC", "#E3C193"
 W, H = 960, 640
 FLOOR_TOP = 470
 RUG_AT = (400, 556)  # svg coordinates: the rug under the puppy's feet

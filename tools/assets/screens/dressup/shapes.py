@@ -3,8 +3,8 @@ inside a shape (dots, stripes, scattered motifs). Every function returns SVG ele
 import math
 
 import svg
+from palette import WHITE
 
-WHITE = "#FFFFFF"
 GOLD, GOLD_LINE = "#F7C948", "#D9A426"
 SILVER, SILVER_LINE = "#E3E8EE", "#A3AFBC"
 

@@ -2,17 +2,15 @@
 puppies' collars and bow, the rate-us popup's panel, and the pieces every screen shares (the dark frame,
 the sparkle). The colours and where things stand on the title live here too."""
 import svg
+from palette import BONE_LINE, CREAM, WALL, WALL_LINE, WHITE
 
 FOLDER = "title"
 OUTLINE = "#C97A93"
-WHITE = "#FFFFFF"
 SKY_TOP = "#A9DDF3"
 SKY_LOW = "#E3F5FB"
 GRASS = "#A8DB84"
 GRASS_LINE = "#8CC46A"
 HILL = "#C8EAA8"
-WALL = "#FBD5E0"
-WALL_LINE = "#E9A3B8"
 AWNING = "#F28DB2"
 AWNING_LINE = "#D96F96"
 WOOD = "#E8B86B"
@@ -20,8 +18,6 @@ WOOD_LINE = "#C99A4E"
 GLASS = "#CDEFF5"
 GLASS_LINE = "#9FD9E8"
 PATH = "#FCE9C8"
-CREAM = "#FFF6E6"
-BONE_LINE = "#E8B86B"
 PLAY = "#7BD35A"
 PLAY_LINE = "#5DB33E"
 RATE = "#FF8FB1"

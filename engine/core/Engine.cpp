@@ -92,6 +92,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
 }
 
 Engine::~Engine() {
+    finishWrites();
     // Transfers are aborted and their thread joined before anything they post to goes.
     net_.reset();
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
@@ -265,6 +266,7 @@ size_t Engine::pendingPosts() const {
 }
 
 void Engine::deliverPosts() {
+    finishWrites();
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(postMutex_);
@@ -299,19 +301,39 @@ void Engine::render() {
     finishCaptures();
 }
 
+// The frame is kept at once; encoding and writing it go on beside the rest of the tick (and, in a
+// window, the wait for the next frame).
 void Engine::finishCaptures() {
+    if (captures_.empty()) return;
+    finishWrites();
+    struct Job {
+        Capture capture;
+        std::string path;
+        std::function<std::string()> write;
+    };
+    std::vector<Job> jobs;
     for (auto& capture : captures_) {
         std::string path = files.writablePath(capture.file);
-        std::string error;
-        bool ok = renderer_->savePng(path, &error);
-        if (!ok) log.debug("Capture", error);
-        if (ok) platform_->keepPhoto(path);
-        post([this, file = capture.file, path, ok, done = std::move(capture.done)] {
-            trace.event("capture", {{"file", file}, {"ok", ok}});
-            if (done) done(ok, path);
-        });
+        auto write = renderer_->savePngLater(path);
+        jobs.push_back({std::move(capture), std::move(path), std::move(write)});
     }
     captures_.clear();
+    writer_ = std::thread([this, jobs = std::move(jobs)]() mutable {
+        for (Job& job : jobs) {
+            std::string error = job.write();
+            post([this, file = job.capture.file, path = job.path, error, done = std::move(job.capture.done)] {
+                const bool ok = error.empty();
+                if (!ok) log.debug("Capture", error);
+                if (ok) platform_->keepPhoto(path);
+                trace.event("capture", {{"file", file}, {"ok", ok}});
+                if (done) done(ok, path);
+            });
+        }
+    });
+}
+
+void Engine::finishWrites() {
+    if (writer_.joinable()) writer_.join();
 }
 
 // --- services -------------------------------------------------------------------------------------

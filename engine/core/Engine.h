@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -162,6 +163,7 @@ private:
     void advanceTransition(double dt);
     void render();
     void finishCaptures();
+    void finishWrites();
     void enterScene(Scene& scene);
 
     std::unique_ptr<Renderer> renderer_;
@@ -179,6 +181,9 @@ private:
         std::function<void(bool, const std::string&)> done;
     };
     std::vector<Capture> captures_;
+    // Encodes and writes the last frame's captures; joined before the next tick delivers their
+    // completions, so they arrive at the tick after the frame as if written on the spot.
+    std::thread writer_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::unique_ptr<Overlay> overlay_;
     std::vector<std::unique_ptr<Overlay>> closedOverlays_;

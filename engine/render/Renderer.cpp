@@ -48,4 +48,11 @@ void Renderer::drawFrame(const Frame& frame) {
     endFrame();
 }
 
+std::function<std::string()> Renderer::savePngLater(const std::string& path) {
+    std::string error;
+    if (savePng(path, &error)) return [] { return std::string(); };
+    if (error.empty()) error = "cannot save the frame";
+    return [error] { return error; };
+}
+
 }  // namespace eng

@@ -84,6 +84,10 @@ public:
     // Writes the last finished frame to a PNG file through replaceFile: PATH is either the whole
     // picture or as it was. False, with *ERROR set, if anything failed.
     virtual bool savePng(const std::string& path, std::string* error) = 0;
+    // The same, in two parts: the frame is kept now, and the job returned (to be run once, on any
+    // thread) encodes and writes it, returning what failed or "" on success. By default the job only
+    // reports a save done now.
+    virtual std::function<std::string()> savePngLater(const std::string& path);
 
     // Whether the next frame's pixels are needed. A headless renderer draws only when a snapshot or
     // capture waits for the frame; a window always draws.

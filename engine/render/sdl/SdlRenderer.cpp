@@ -428,23 +428,40 @@ void SdlRenderer::keepWindowFrame() {
     SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, lastFrame_->pixels, lastFrame_->pitch);
 }
 
+namespace {
+
+// A full disk must not leave a cut picture that reads as a success.
+std::string encodeAndReplace(const std::string& path, int w, int h, const uint8_t* pixels, int pitch,
+                             WorkerPool& pool) {
+    std::string why;
+    auto png = encodePng(w, h, pixels, pitch, pool, &why);
+    return png ? replaceFile(path, *png) : why;
+}
+
+const char* const kNoFrame = "no frame kept; call requestFrame() before the frame to save";
+
+}  // namespace
+
 bool SdlRenderer::savePng(const std::string& path, std::string* error) {
     SDL_Surface* frame = surface_ ? surface_ : lastFrame_;
-    if (!frame) {
-        if (error) *error = "no frame kept; call requestFrame() before the frame to save";
-        return false;
-    }
-    std::string why;
-    auto png = encodePng(frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch, *pool_, &why);
-    if (!png) {
-        if (error) *error = why;
-        return false;
-    }
-    // A full disk must not leave a cut picture that reads as a success.
-    std::string failure = replaceFile(path, *png);
+    std::string failure = frame ? encodeAndReplace(path, frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels),
+                                                   frame->pitch, *pool_)
+                                : kNoFrame;
     if (failure.empty()) return true;
     if (error) *error = failure;
     return false;
+}
+
+std::function<std::string()> SdlRenderer::savePngLater(const std::string& path) {
+    SDL_Surface* frame = surface_ ? surface_ : lastFrame_;
+    if (!frame) return [] { return std::string(kNoFrame); };
+    const int w = frame->w, h = frame->h, pitch = w * 4;
+    auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(pitch) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels->data() + size_t(y) * size_t(pitch),
+                    static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), size_t(pitch));
+    WorkerPool* pool = pool_.get();
+    return [path, w, h, pitch, pixels, pool] { return encodeAndReplace(path, w, h, pixels->data(), pitch, *pool); };
 }
 
 bool SdlRenderer::wantsFrame() const { return surface_ == nullptr || frameRequested_; }

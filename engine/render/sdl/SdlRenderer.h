@@ -50,6 +50,8 @@ public:
     void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     bool savePng(const std::string& path, std::string* error) override;
+    // The frame's pixels copied now; the job encodes them on the renderer's threads and writes them.
+    std::function<std::string()> savePngLater(const std::string& path) override;
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One game a data folder: a run holds a lock on "<data-dir>/puppy-salon.lock" for its whole life, so
-// two processes never write one settings file.
+// two processes never write one settings file. A second start asks the first to come forward through
+// a unix socket beside the lock, which only the lock's holder answers; no signal is sent to anyone.
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace desktop {
@@ -9,6 +11,7 @@ namespace desktop {
 class InstanceLock {
 public:
     // Takes the lock on DATA_DIR (which must exist). When another process holds it, holder() names it.
+    // The lock file is never reached through a link, and must be a plain file.
     explicit InstanceLock(const std::string& dataDir);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -27,9 +30,30 @@ private:
     std::string error_;
 };
 
-// Lets a second start bring this one forward: SIGUSR1 asks the window to come to the front.
-void answerSecondStarts();
-// Asks the process PID (a first start) to come to the front.
-void askToComeForward(pid_t pid);
+// Where second starts knock: "<data-dir>/puppy-salon.sock". Made listening under a private name
+// before the lock is taken, and put under the shared name once it is held, so a second start that
+// finds the lock held finds the first game answering.
+class ForwardRequests {
+public:
+    explicit ForwardRequests(const std::string& dataDir);
+    ~ForwardRequests();
+    ForwardRequests(const ForwardRequests&) = delete;
+    ForwardRequests& operator=(const ForwardRequests&) = delete;
+
+    // Once the lock is held: second starts can reach this one.
+    void publish();
+    // Whether a second start asked since the last call. Never waits.
+    bool asked();
+
+private:
+    int fd_ = -1;
+    std::vector<int> peers_;
+    std::string path_;
+    std::string privatePath_;
+};
+
+// Asks HOLDER (the first start on DATA_DIR) to come to the front through its socket. Nothing is sent
+// unless the process answering there is HOLDER itself. False if it could not be asked.
+bool askToComeForward(const std::string& dataDir, pid_t holder);
 
 }  // namespace desktop

@@ -194,7 +194,7 @@ private:
     bool pending_ = false;
 };
 
-int runWindow(const Options& options) {
+int runWindow(const Options& options, ForwardRequests& forward) {
     std::string error;
     eng::Window::Look look{"Puppy Salon", (std::filesystem::path(options.assets) / "desktop/icon.png").string(),
                            kLetterbox, options.fullScreen};
@@ -226,20 +226,25 @@ int runWindow(const Options& options) {
     callbacks.onClose = [&guard, &options] { return options.demo || guard.close(); };
     window->setCallbacks(std::move(callbacks));
     int status = kExitOk;
+    auto step = [&window, &forward] {
+        if (forward.asked()) eng::Window::requestRaise();
+        return window->step();
+    };
     if (options.demo) {
         window->setMouseEnabled(false);
-        status = playDemo(demo, engine, app, [&window] { return window->step(); });
+        status = playDemo(demo, engine, app, step);
     } else {
-        while (window->step()) guard.update();
+        while (step()) guard.update();
     }
-    engine.settings.flush();
-    return engine.quitRequested() ? window->exitCode() : status;
+    return finish(engine, status);
 }
 
 }  // namespace
 
 int run(const Options& options) {
     if (!makeDataDir(options.dataDir)) return kExitCannotStart;
+    // Answering before the lock is taken: whoever finds the lock held finds this run listening.
+    ForwardRequests forward(options.dataDir);
     InstanceLock lock(options.dataDir);
     if (!lock.held()) {
         if (!lock.error().empty()) {
@@ -249,11 +254,12 @@ int run(const Options& options) {
         std::fprintf(stderr, "puppy-salon: Puppy Salon is already running on the data folder %s (process %d); "
                              "bringing it to the front\n",
                      options.dataDir.c_str(), int(lock.holder()));
-        askToComeForward(lock.holder());
+        if (!askToComeForward(options.dataDir, lock.holder()))
+            std::fprintf(stderr, "puppy-salon: it could not be asked to come to the front\n");
         return kExitCannotStart;
     }
-    answerSecondStarts();
-    return options.headless ? runHeadless(options) : runWindow(options);
+    forward.publish();
+    return options.headless ? runHeadless(options) : runWindow(options, forward);
 }
 
 }  // namespace desktop

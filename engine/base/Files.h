@@ -57,6 +57,16 @@ std::optional<std::string> readFile(const std::string& path, std::string* error 
 // file is left).
 std::string replaceFile(const std::string& path, std::string_view data);
 
+// Why PATH cannot take what a run writes out for its user (a trace, a recording, a snapshot, a
+// dump), or an empty string when it can: it must be a regular file or not exist yet (a FIFO, a device
+// or a folder is refused without waiting on it), and must not lie in PRIVATE_FOLDER (the game's data
+// folder, whose files are the player's), through a link either.
+std::string outputProblem(const std::string& path, const std::string& privateFolder);
+
+// Opens PATH, checked as above, to be written from its start. Never waits, even on a FIFO put there
+// after the check. A file descriptor, or -1 with *ERROR set.
+int openOutput(const std::string& path, const std::string& privateFolder, std::string* error);
+
 // The first half of replaceFile: DATA written whole and synced to a fresh partial file beside PATH,
 // whose name is returned. On failure returns an empty string with *ERROR set, and leaves no file.
 std::string writePartialFile(const std::string& path, std::string_view data, std::string* error);

@@ -1,13 +1,27 @@
 #include "engine/base/Trace.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include "engine/base/Files.h"
 
 namespace eng {
 
-bool Trace::open(const std::string& path) {
+bool Trace::open(const std::string& path, const std::string& privateFolder, std::string* error) {
     close();
+    writeError_.clear();
     if (path.empty()) return true;
-    file_ = std::fopen(path.c_str(), "w");
+    std::string why;
+    int fd = openOutput(path, privateFolder, &why);
+    if (fd >= 0 && !(file_ = ::fdopen(fd, "w"))) {
+        why = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
+    }
+    if (!file_ && error) *error = why;
+    path_ = path;
     return file_ != nullptr;
 }
 
@@ -26,9 +40,11 @@ void Trace::event(const char* ev, Json fields) {
     if (observer_) observer_(line);
     if (file_) {
         std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
-        std::fputs(text.c_str(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+        text += '\n';
+        if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+            writeError_ = "cannot write the trace file " + path_ + ": " + std::strerror(errno);
+            close();
+        }
     }
 }
 

@@ -12,9 +12,12 @@ class Trace {
 public:
     using Json = nlohmann::ordered_json;
 
-    // Opens FILE for writing; an empty path turns the trace off. Returns false if the file cannot be opened.
-    bool open(const std::string& path);
+    // Opens FILE for writing; an empty path turns the trace off. FILE must be able to take a run's
+    // output outside PRIVATE_FOLDER (outputProblem in Files.h). False with *ERROR set if it cannot.
+    bool open(const std::string& path, const std::string& privateFolder = "", std::string* error = nullptr);
     void close();
+    // Why a write to the file failed (the trace then stops), or empty while every line went out.
+    const std::string& writeError() const { return writeError_; }
     bool enabled() const { return file_ != nullptr || observer_ != nullptr; }
 
     // The time stamped on later events, in seconds of virtual time.
@@ -31,6 +34,8 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string writeError_;
     std::function<void(const Json&)> observer_;
     double now_ = 0;
 };

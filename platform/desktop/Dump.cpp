@@ -1,8 +1,8 @@
 #include "platform/desktop/Dump.h"
 
 #include <cmath>
-#include <fstream>
 
+#include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
 
@@ -48,14 +48,8 @@ Json dumpStage(const eng::Engine& engine) {
 }
 
 bool writeDump(const eng::Engine& engine, const std::string& path, std::string* error) {
-    std::ofstream file(path);
-    file << dumpStage(engine).dump(1) << '\n';
-    file.close();
-    if (!file) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    *error = eng::replaceFile(path, dumpStage(engine).dump(1) + '\n');
+    return error->empty();
 }
 
 }  // namespace desktop

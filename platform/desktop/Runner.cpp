@@ -51,8 +51,9 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
     engine.files.setWritableFolder(options.dataDir);
     // Downloads and settings a killed run was writing; nothing is writing there yet.
     engine.files.removePartialFiles();
-    if (!engine.trace.open(options.trace)) {
-        std::fprintf(stderr, "puppy-salon: cannot write the trace file %s\n", options.trace.c_str());
+    std::string error;
+    if (!engine.trace.open(options.trace, engine.files.writableFolder(), &error)) {
+        std::fprintf(stderr, "puppy-salon: cannot use the trace file: %s\n", error.c_str());
         return false;
     }
     engine.settings.open(engine.files.writablePath("settings.xml"));
@@ -65,9 +66,14 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
     return true;
 }
 
-// What the process returns once a run is over; settings are written out whatever happened.
+// What the process returns once a run is over; settings are written out whatever happened. A trace
+// cut short is a failed run.
 int finish(eng::Engine& engine, int status) {
     engine.settings.flush();
+    if (!engine.trace.writeError().empty()) {
+        std::fprintf(stderr, "puppy-salon: %s\n", engine.trace.writeError().c_str());
+        return kExitCannotStart;
+    }
     if (engine.quitRequested()) return engine.exitCode();
     return status;
 }
@@ -91,10 +97,16 @@ std::vector<std::string> demoOrComplain(const Options& options) {
     return scripts;
 }
 
-void reportMixdown(const eng::MixdownAudio::Summary& s, const std::string& path) {
+// False (with the reason on stderr) when the recording could not be written whole.
+bool reportMixdown(const eng::MixdownAudio::Summary& s, const std::string& path) {
+    if (!s.error.empty()) {
+        std::fprintf(stderr, "puppy-salon: %s\n", s.error.c_str());
+        return false;
+    }
     std::printf("mixdown %s: %.1f s, %llu clipped samples, peak %.1f dBFS, loudest second at %.0f s (RMS %.1f dBFS)\n",
                 path.c_str(), s.seconds, static_cast<unsigned long long>(s.clipped), s.peakDb, s.loudestAt,
                 s.loudestRmsDb);
+    return true;
 }
 
 int runHeadless(const Options& options) {
@@ -102,7 +114,7 @@ int runHeadless(const Options& options) {
     eng::MixdownAudio* mixdown = nullptr;
     if (!options.recordAudio.empty()) {
         std::string error;
-        auto device = eng::MixdownAudio::open(options.recordAudio, &error);
+        auto device = eng::MixdownAudio::open(options.recordAudio, options.dataDir, &error);
         if (!device) {
             std::fprintf(stderr, "puppy-salon: %s\n", error.c_str());
             return kExitCannotStart;
@@ -134,7 +146,7 @@ int runHeadless(const Options& options) {
         status = runScenario(options.script, *engine, app, transfers);
     }
     status = finish(*engine, status);
-    if (mixdown) reportMixdown(mixdown->finish(), options.recordAudio);
+    if (mixdown && !reportMixdown(mixdown->finish(), options.recordAudio)) return kExitCannotStart;
     return status;
 }
 

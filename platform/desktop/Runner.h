@@ -9,7 +9,7 @@ namespace desktop {
 
 // Exit statuses besides the game's own exit code.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitCannotStart = 1;  // the data folder or the trace file cannot be used
+inline constexpr int kExitCannotStart = 1;  // the data folder or an output file cannot be used or written
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScenario = 3;  // a script line is malformed or its target does not resolve
 

@@ -57,6 +57,7 @@ struct Command {
 // A malformed line or a failed command; the message is what the user reads after "FILE:LINE: ".
 struct Failure {
     std::string message;
+    int status = kExitScenario;
 };
 
 std::vector<std::string> words(const std::string& text) {
@@ -327,14 +328,16 @@ private:
 
     void snapshot(const std::string& file) {
         if (!pace_.outputs) return;
-        std::string error;
-        if (!engine_.snapshot(file, &error)) throw Failure{"snapshot failed: " + error};
+        std::string error = eng::outputProblem(file, engine_.files.writableFolder());
+        if (error.empty() && engine_.snapshot(file, &error)) return;
+        throw Failure{"snapshot failed: " + error, kExitCannotStart};
     }
 
     void dump(const std::string& file) {
         if (!pace_.outputs) return;
-        std::string error;
-        if (!writeDump(engine_, file, &error)) throw Failure{"dump failed: " + error};
+        std::string error = eng::outputProblem(file, engine_.files.writableFolder());
+        if (error.empty() && writeDump(engine_, file, &error)) return;
+        throw Failure{"dump failed: " + error, kExitCannotStart};
     }
 
     // The centre of the world box of the first node so named (or the N-th shown one), depth-first in
@@ -405,7 +408,7 @@ int runScenario(const std::string& file, eng::Engine& engine, GameApplication& a
             run.execute(c);
         } catch (const Failure& f) {
             reportLine(file, c, f.message);
-            return kExitScenario;
+            return f.status;
         }
     }
     return kExitOk;

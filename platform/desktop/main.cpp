@@ -41,10 +41,10 @@ const char* const kUsage =
     "  --set parentsGate=off  open addresses without the parents' gate (default: on)\n"
     "  --set netStallSeconds=N  a transfer bringing no byte for N seconds fails (default 10)\n"
     "  --help              show this and exit\n"
-    "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or trace file\n"
-    "cannot be used, or another Puppy Salon runs on the data folder; 2 bad usage; 3 a scenario line is\n"
-    "malformed or its target does not resolve; 4 content a screen cannot do without is missing or\n"
-    "unreadable.\n";
+    "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or an output (trace,\n"
+    "recording, snapshot, dump) cannot be used or written, or another Puppy Salon runs on the data folder;\n"
+    "2 bad usage; 3 a scenario line is malformed or its target does not resolve; 4 content a screen\n"
+    "cannot do without is missing or unreadable.\n";
 
 struct UsageError {
     std::string message;

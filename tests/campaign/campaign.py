@@ -60,6 +60,10 @@ def player(build):
     return os.path.join(os.path.abspath(build), "tests", "campaign", "campaign-player")
 
 
+def album_keeper(build):
+    return os.path.join(os.path.abspath(build), "tests", "campaign", "campaign-album")
+
+
 def script_with_end(level, folder):
     """A copy of LEVEL's script in FOLDER that dumps the stage when it has run to its end."""
     path = os.path.join(folder, "script-%d.txt" % level.number)

@@ -4,10 +4,15 @@ parse with a strict parser (expat), hold one save whole (two keys written in one
 every value of the last save seen complete on disk before the kill; the next start must read it
 without a complaint and remove the partial files the kill left.
 
-usage: kill.py BUILD [--kills N] [--seed S]
+usage: kill.py BUILD [--kills N] [--album-kills N] [--mixdown-kills N] [--seed S]
 
 The play is the first level's script with two counters written after each of its lines, and a long
 text every tenth line, so that the store writes at nearly every tick.
+
+The other files the game writes whole are killed too: photos kept in the album (campaign-album copies
+a large photo again and again, through the game's own album code), where every photo under an album
+name must be the photo whole; and the mixdown of the level's play (--record-audio), which must not
+be found under its name cut short, nor replace a whole recording of an earlier run with a cut one.
 """
 import argparse
 import os
@@ -90,10 +95,97 @@ def one_kill(build, level, folder, delay, run):
     return None
 
 
+def kill_at_random(command, folder, delay):
+    process = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        process.wait(timeout=delay)
+    except subprocess.TimeoutExpired:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+
+
+def one_album_kill(build, photo, folder, delay):
+    """What went wrong with the album after a kill during its copies, or None."""
+    album = os.path.join(folder, "album")
+    kill_at_random([campaign.album_keeper(build), photo, album, "40"], folder, delay)
+    with open(photo, "rb") as f:
+        whole = f.read()
+    for name in sorted(os.listdir(album)) if os.path.isdir(album) else []:
+        if name.startswith("."):
+            continue
+        with open(os.path.join(album, name), "rb") as f:
+            if f.read() != whole:
+                return "a cut photo in the album: " + name
+    return None
+
+
+def whole_wav(path):
+    """Whether PATH is a WAV file as long as its header says."""
+    with open(path, "rb") as f:
+        head = f.read(44)
+    return (len(head) == 44 and head[:4] == b"RIFF" and int.from_bytes(head[4:8], "little") + 8 ==
+            os.path.getsize(path) and int.from_bytes(head[40:44], "little") + 44 == os.path.getsize(path))
+
+
+def one_mixdown_kill(build, level, folder, delay, earlier):
+    """What went wrong with the recording after a kill during the mixdown, or None. EARLIER: a whole
+    recording of an earlier run already at the output's name, or None."""
+    wav = os.path.join(folder, "play.wav")
+    if earlier:
+        shutil.copyfile(earlier, wav)
+    command = campaign.game_command(build, level.script, os.path.join(folder, "data"), extra=["--record-audio", wav])
+    kill_at_random(command, folder, delay)
+    if not os.path.exists(wav):
+        return "the earlier recording is gone" if earlier else None
+    if not whole_wav(wav):
+        return "a cut recording under its name"
+    return None
+
+
+def kill_album_and_mixdown(args, rng, work, level):
+    """The album's and the mixdown's kills: their counts of failures."""
+    photo = os.path.join(work, "photo.png")
+    with open(photo, "wb") as f:
+        f.write(rng.randbytes(8 * 1024 * 1024))
+    started = time.monotonic()
+    campaign.run([campaign.album_keeper(args.build), photo, os.path.join(work, "album-probe"), "40"], work, 600)
+    album_length = max(0.05, time.monotonic() - started)
+    cut_photos = 0
+    for n in range(args.album_kills):
+        folder = os.path.join(work, "album-%03d" % n)
+        os.makedirs(folder)
+        problem = one_album_kill(args.build, photo, folder, rng.uniform(0.005, album_length))
+        if problem:
+            cut_photos += 1
+            print("  album kill %d: %s (kept in %s)" % (n, problem, folder))
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+    probe = os.path.join(work, "mixdown-probe")
+    started = time.monotonic()
+    campaign.run(campaign.game_command(args.build, level.script, os.path.join(probe, "data"),
+                                       extra=["--record-audio", os.path.join(probe, "play.wav")]), probe, 600)
+    mixdown_length = max(0.2, time.monotonic() - started)
+    earlier = os.path.join(probe, "play.wav")
+    cut_recordings = 0
+    for n in range(args.mixdown_kills):
+        folder = os.path.join(work, "mixdown-%03d" % n)
+        os.makedirs(folder)
+        problem = one_mixdown_kill(args.build, level, folder, rng.uniform(0.02, mixdown_length),
+                                   earlier if n % 2 and os.path.exists(earlier) else None)
+        if problem:
+            cut_recordings += 1
+            print("  mixdown kill %d: %s (kept in %s)" % (n, problem, folder))
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+    return cut_photos, cut_recordings
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("--kills", type=int, default=300)
+    parser.add_argument("--album-kills", type=int, default=100)
+    parser.add_argument("--mixdown-kills", type=int, default=100)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
@@ -119,8 +211,12 @@ def main():
             print("  kill %d: %s (kept in %s)" % (n, problem, folder))
         elif n % 2 == 0 and n > 0:
             shutil.rmtree(os.path.join(work, "kill-%03d" % (n - 2)), ignore_errors=True)
+    cut_photos, cut_recordings = kill_album_and_mixdown(args, rng, work, level)
     status = campaign.figures("kill test", [("kills", args.kills), ("play seconds", "%.2f" % length),
-                                            ("files lost or torn", failures)], {"files lost or torn"})
+                                            ("files lost or torn", failures), ("album kills", args.album_kills),
+                                            ("cut photos", cut_photos), ("mixdown kills", args.mixdown_kills),
+                                            ("cut recordings", cut_recordings)],
+                              {"files lost or torn", "cut photos", "cut recordings"})
     if status == 0:
         shutil.rmtree(work, ignore_errors=True)
     return status

@@ -1,12 +1,16 @@
 #include "engine/audio/sdl/MixdownAudio.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/sdl/MixerLibrary.h"
+#include "engine/base/Files.h"
 
 namespace eng {
 
@@ -50,12 +54,14 @@ double dbfs(double level) { return level > 0 ? 20 * std::log10(level / 32768.0) 
 
 }  // namespace
 
-std::unique_ptr<MixdownAudio> MixdownAudio::open(const std::string& wavPath, std::string* error) {
+std::unique_ptr<MixdownAudio> MixdownAudio::open(const std::string& wavPath, const std::string& privateFolder,
+                                                 std::string* error) {
     auto fail = [error](const std::string& why) -> std::unique_ptr<MixdownAudio> {
         if (error) *error = why;
         return nullptr;
     };
     if (g_open) return fail("a mixdown is already open");
+    if (std::string problem = outputProblem(wavPath, privateFolder); !problem.empty()) return fail(problem);
     std::string why;
     const MixerLibrary* mixer = loadMixer(&why);
     if (!mixer) return fail("cannot decode sounds: " + why);
@@ -73,24 +79,30 @@ std::unique_ptr<MixdownAudio> MixdownAudio::open(const std::string& wavPath, std
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
-    std::FILE* file = std::fopen(wavPath.c_str(), "wb");
+    std::string partial = wavPath + std::string(kPartialMark) + "XXXXXX";
+    int fd = ::mkstemp(partial.data());
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file) {
+        why = "cannot write " + wavPath + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(partial.c_str());
+        }
         mixer->Mix_CloseAudio();
         mixer->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail("cannot write " + wavPath + ": " + std::strerror(errno));
+        return fail(why);
     }
     writeHeader(file, 0);
     g_open = true;
-    return std::unique_ptr<MixdownAudio>(new MixdownAudio(*mixer, file, wavPath));
+    return std::unique_ptr<MixdownAudio>(new MixdownAudio(*mixer, file, wavPath, std::move(partial)));
 }
 
-MixdownAudio::MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path)
-    : mixer(&library), file_(file), path_(std::move(path)) {}
+MixdownAudio::MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path, std::string partial)
+    : mixer(&library), file_(file), path_(std::move(path)), partial_(std::move(partial)) {}
 
 MixdownAudio::~MixdownAudio() {
     finish();
-    std::fclose(file_);
     for (auto& [path, chunk] : chunks_) mixer->Mix_FreeChunk(chunk);
     mixer->Mix_CloseAudio();
     mixer->Mix_Quit();
@@ -198,7 +210,16 @@ MixdownAudio::Summary MixdownAudio::finish() {
     if (!finished_) {
         finished_ = true;
         writeHeader(file_, frames_);
-        std::fflush(file_);
+        // Every write is checked here at once: a stream's error stays set.
+        bool whole = !std::ferror(file_) && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+        int err = errno;
+        if (std::fclose(file_) != 0 && whole) whole = false, err = errno;
+        file_ = nullptr;
+        if (whole && ::rename(partial_.c_str(), path_.c_str()) != 0) whole = false, err = errno;
+        if (!whole) {
+            ::unlink(partial_.c_str());
+            summary_.error = "cannot write " + path_ + ": " + std::strerror(err);
+        }
         summary_.seconds = double(frames_) / kRate;
         summary_.peakDb = dbfs(peak_);
     }

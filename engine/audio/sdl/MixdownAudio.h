@@ -22,8 +22,11 @@ class MixdownAudio : public AudioDevice {
 public:
     static constexpr int kRate = 44100;
 
-    // Writes to WAV_PATH. Null with *error when the file cannot be made or SDL_mixer cannot decode.
-    static std::unique_ptr<MixdownAudio> open(const std::string& wavPath, std::string* error);
+    // Writes to WAV_PATH, which must be able to take a run's output outside PRIVATE_FOLDER
+    // (outputProblem in Files.h). The file is written beside it and appears under its name only when
+    // whole, at finish. Null with *error when it cannot be made or SDL_mixer cannot decode.
+    static std::unique_ptr<MixdownAudio> open(const std::string& wavPath, const std::string& privateFolder,
+                                              std::string* error);
     ~MixdownAudio() override;
     MixdownAudio(const MixdownAudio&) = delete;
     MixdownAudio& operator=(const MixdownAudio&) = delete;
@@ -44,8 +47,10 @@ public:
         double loudestAt = 0;       // start of the loudest whole second, in seconds
         double loudestRmsDb = -120; // its RMS, dBFS
         double peakDb = -120;       // the highest sample of the whole mix, dBFS
+        std::string error;          // why the file could not be written whole; empty when it was
     };
-    // Finishes the file (its header) and says what was in it. Later calls give the same.
+    // Finishes the file (its header, synced, put in place) and says what was in it. Later calls give
+    // the same.
     Summary finish();
 
 private:
@@ -56,7 +61,7 @@ private:
         bool loop = false;
         int left = 0, right = 0;  // gain per side, 0..128 x 255
     };
-    MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path);
+    MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path, std::string partial);
     const Mix_Chunk* decode(const std::string& path);
     void mixFrames(size_t frames);
     static bool step(Voice& voice, int32_t& left, int32_t& right);
@@ -65,6 +70,7 @@ private:
     const MixerLibrary* mixer;
     std::FILE* file_;
     std::string path_;
+    std::string partial_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<Voice> effects_;
     Voice music_;

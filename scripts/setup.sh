@@ -27,7 +27,7 @@ develop=(
   # the campaign's memcheck slice
   valgrind
   # the install test: checking the desktop entry and the AppStream metadata
-  desktop-file-utils appstream
+  desktop-file-utils appstream man-db
   # asset tools
   librsvg2-bin festival festvox-us-slt-hts sox libsox-fmt-mp3 lame
 )

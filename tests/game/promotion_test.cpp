@@ -294,36 +294,51 @@ TEST_F(PromotionFeeds, AnIncompleteMoreAppsFeedOnlyStoresItsText) {
     EXPECT_EQ(engine->settings.getString("moregamelinkget5", "absent"), "absent");
 }
 
+// Addresses a feed may bring, each with what a picture and a link of it become (judged alone, without
+// the spaces and line breaks around it).
+const std::string kGoodPicture = "http://pics.test/ok.jpg", kStoreLink = "market://details?id=x";
+struct AddressCase {
+    const char* what;
+    std::string picture;
+    std::string fetched;  // empty: not fetched
+    std::string link;
+    std::string stored;
+};
+const AddressCase kAddressCases[] = {
+    {"javascript picture", "javascript:alert(1)", "", kStoreLink, kStoreLink},
+    {"file picture", "file:///etc/passwd", "", kStoreLink, kStoreLink},
+    {"ftp picture", "ftp://pics.test/a.jpg", "", kStoreLink, kStoreLink},
+    {"data picture", "data:image/jpeg;base64,AAAA", "", kStoreLink, kStoreLink},
+    {"relative picture", "/pics/a.jpg", "", kStoreLink, kStoreLink},
+    {"empty picture", "", "", kStoreLink, kStoreLink},
+    {"picture with a space inside", "http://pics.test/a b.jpg", "", kStoreLink, kStoreLink},
+    {"picture with a line break inside", "http://pics.test/a.jpg\r\nHost: evil", "", kStoreLink, kStoreLink},
+    {"picture with spaces around", "  http://pics.test/a.jpg ", "http://pics.test/a.jpg", kStoreLink,
+     kStoreLink},
+    {"picture with line breaks around", "\n\thttp://pics.test/a.jpg\r\n", "http://pics.test/a.jpg", kStoreLink,
+     kStoreLink},
+    {"upper-case picture scheme", "HTTPS://pics.test/a.jpg", "HTTPS://pics.test/a.jpg", kStoreLink, kStoreLink},
+    {"javascript link", kGoodPicture, kGoodPicture, "javascript:alert(1)", ""},
+    {"file link", kGoodPicture, kGoodPicture, "file:///sdcard/x", ""},
+    {"intent link", kGoodPicture, kGoodPicture, "intent://x#Intent;end", ""},
+    {"another store's link", kGoodPicture, kGoodPicture, "amzn://apps/android?p=x", ""},
+    {"market without slashes", kGoodPicture, kGoodPicture, "market:details?id=x", ""},
+    {"empty link", kGoodPicture, kGoodPicture, "", ""},
+    {"link with line breaks around", kGoodPicture, kGoodPicture, "\n  market://details?id=x \r\n", kStoreLink},
+    {"https link", kGoodPicture, kGoodPicture, "https://store.test/app?id=1", "https://store.test/app?id=1"},
+    {"upper-case link scheme", kGoodPicture, kGoodPicture, "HTTP://store.test/x", "HTTP://store.test/x"},
+};
+
 // One unusable address of a banner feed costs that entry only: a bad portrait is not fetched and
 // keeps no path while the landscape still comes; a bad link is stored empty.
 TEST_F(PromotionFeeds, ABannerFeedRefusesOnlyItsUnusableAddresses) {
-    const std::string good = "http://pics.test/ok.jpg", store = "market://details?id=x";
-    struct Case {
-        const char* what;
-        std::string portrait;
-        std::string fetched;  // empty: not fetched
-        std::string link;
-        std::string stored;
-    };
-    const Case cases[] = {
-        {"javascript picture", "javascript:alert(1)", "", store, store},
-        {"file picture", "file:///etc/passwd", "", store, store},
-        {"relative picture", "/pics/a.jpg", "", store, store},
-        {"picture with a line break", "http://pics.test/a.jpg\r\nHost: evil", "", store, store},
-        {"picture with spaces around", " http://pics.test/a.jpg ", "http://pics.test/a.jpg", store, store},
-        {"javascript link", good, good, "javascript:alert(1)", ""},
-        {"intent link", good, good, "intent://x#Intent;end", ""},
-        {"market without slashes", good, good, "market:details?id=x", ""},
-        {"upper-case schemes", "HTTPS://pics.test/a.jpg", "HTTPS://pics.test/a.jpg", "HTTP://store.test/x",
-         "HTTP://store.test/x"},
-    };
     const std::string landscape = "http://pics.test/l.jpg";
     const std::string portraitPath = engine->files.writablePath("gameName0.jpg");
-    for (const Case& c : cases) {
+    for (const AddressCase& c : kAddressCases) {
         keys::bannerImagePath(0).set(portraitPath);  // what an earlier feed left
         downloads().tasks.clear();
         promo().onHttpRequestCompletedBigBanner(
-            {kBannerUrl, "Get Response", true, 200, bannerFeed(c.portrait, landscape, c.link), ""});
+            {kBannerUrl, "Get Response", true, 200, bannerFeed(c.picture, landscape, c.link), ""});
         const auto& tasks = downloads().tasks;
         ASSERT_EQ(tasks.size(), c.fetched.empty() ? 1u : 2u) << c.what;
         EXPECT_EQ(tasks.back().url, landscape) << c.what;
@@ -336,44 +351,13 @@ TEST_F(PromotionFeeds, ABannerFeedRefusesOnlyItsUnusableAddresses) {
     }
 }
 
-// Each address of a more-apps feed is judged alone, without the spaces and line breaks around it: an
-// unusable picture (here slot 10's) is not fetched and keeps no path, an unusable link (slot 1's) is
+// Each address of a more-apps feed is judged alone: an unusable picture (here slot 10's) is not fetched and keeps no path, an unusable link (slot 1's) is
 // stored empty; every other entry works.
 TEST_F(PromotionFeeds, AMoreAppsFeedRefusesOnlyItsUnusableAddressesTakenWithoutSpacesAround) {
-    const std::string good = "http://pics.test/ok.jpg", store = "market://details?id=x";
-    struct Case {
-        const char* what;
-        std::string picture;
-        std::string fetched;  // empty: not fetched
-        std::string link;
-        std::string stored;
-    };
-    const Case cases[] = {
-        {"javascript picture", "javascript:alert(1)", "", store, store},
-        {"file picture", "file:///etc/passwd", "", store, store},
-        {"ftp picture", "ftp://pics.test/a.jpg", "", store, store},
-        {"data picture", "data:image/jpeg;base64,AAAA", "", store, store},
-        {"relative picture", "/pics/a.jpg", "", store, store},
-        {"empty picture", "", "", store, store},
-        {"picture with a space inside", "http://pics.test/a b.jpg", "", store, store},
-        {"picture with a line break inside", "http://pics.test/a.jpg\r\nHost: evil", "", store, store},
-        {"picture with spaces around", "  http://pics.test/a.jpg ", "http://pics.test/a.jpg", store, store},
-        {"picture with line breaks around", "\n\thttp://pics.test/a.jpg\r\n", "http://pics.test/a.jpg", store, store},
-        {"upper-case picture scheme", "HTTPS://pics.test/a.jpg", "HTTPS://pics.test/a.jpg", store, store},
-        {"javascript link", good, good, "javascript:alert(1)", ""},
-        {"file link", good, good, "file:///sdcard/x", ""},
-        {"intent link", good, good, "intent://x#Intent;end", ""},
-        {"another store's link", good, good, "amzn://apps/android?p=x", ""},
-        {"market without slashes", good, good, "market:details?id=x", ""},
-        {"empty link", good, good, "", ""},
-        {"link with line breaks around", good, good, "\n  market://details?id=x \r\n", store},
-        {"https link", good, good, "https://store.test/app?id=1", "https://store.test/app?id=1"},
-        {"upper-case link scheme", good, good, "HTTP://store.test/x", "HTTP://store.test/x"},
-    };
     const std::string lastPath = engine->files.writablePath("moregameName10.jpg");
-    for (const Case& c : cases) {
+    for (const AddressCase& c : kAddressCases) {
         std::string feed = "<name>A</name><name>B</name><link>market://details?id=a</link><link>" + c.link + "</link>";
-        for (int i = 0; i < 10; ++i) feed += "<image>" + good + "</image>";
+        for (int i = 0; i < 10; ++i) feed += "<image>" + kGoodPicture + "</image>";
         feed += "<image>" + c.picture + "</image><image>javascript:unused</image>";
         keys::moreAppImagePath(10).set(lastPath);  // what an earlier feed left
         downloads().tasks.clear();
@@ -381,7 +365,7 @@ TEST_F(PromotionFeeds, AMoreAppsFeedRefusesOnlyItsUnusableAddressesTakenWithoutS
 
         const auto& tasks = downloads().tasks;
         ASSERT_EQ(tasks.size(), c.fetched.empty() ? 10u : 11u) << c.what;
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(tasks[i].url, good) << c.what;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(tasks[i].url, kGoodPicture) << c.what;
         if (!c.fetched.empty()) {
             EXPECT_EQ(tasks[10].url, c.fetched) << c.what;
         }

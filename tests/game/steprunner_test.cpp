@@ -115,6 +115,14 @@ TEST_F(StepRunnerTest, AContactStepPicksTheToolAndRunsItsChainFromTheFirstContac
     EXPECT_TRUE(level->runner.isReady("rub"));
 }
 
+// A list made for one call is gone before its wait ends: the runner keeps its own copy.
+TEST_F(StepRunnerTest, ATemporaryListRunsPastItsWait) {
+    level->runner.run({wait(0.1), ready("jar")});
+    EXPECT_FALSE(level->runner.isReady("jar"));
+    advance(0.2);
+    EXPECT_TRUE(level->runner.isReady("jar"));
+}
+
 TEST_F(StepRunnerTest, RubbingFillsTheBarInContactAndTheMoveThatFindsItFullFinishes) {
     makeReady("rub");
     down(kTool);

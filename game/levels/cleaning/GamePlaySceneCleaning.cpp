@@ -43,7 +43,7 @@ Cues placed() { return {sound(kCompletionSound), voice(kVoices), burst()}; }
 Step shelfButton(const char* name, int button, const char* toolIn, const char* toolBlink, const char* next) {
     return {.name = name, .work = Work::Tap, .touched = shelf(button),
             .onFinish = {stopTrail(), stopActions(shelf(button))},
-            .then = {play(toolIn), wait(1.5), play(toolBlink, kLoop), ready(next)}, .keepsTouch = false};
+            .then = {play(toolIn), wait(1.5), play(toolBlink, kLoop), ready(next)}};
 }
 
 // The first shelf button brings the bin, and every thing on the floor pulses, ready to go into it.
@@ -52,7 +52,7 @@ Step callBin() {
     for (int n = 1; n <= kThings; ++n) chain.push_back(pulse(numbered("item", n)));
     for (int n = 1; n <= kThings; ++n) chain.push_back(ready(numbered("item", n)));
     return {.name = "bin", .work = Work::Tap, .touched = shelf(1), .onFinish = {stopTrail(), stopActions(shelf(1))},
-            .then = std::move(chain), .keepsTouch = false};
+            .then = std::move(chain)};
 }
 
 // Thing N into the bin, in any order; the sixth, whichever it is, takes the bin away.
@@ -148,6 +148,9 @@ Step flower(int n) {
             .back = {.closesGate = false, .onLayer = true, .after = {pulse(kTool)}}};
 }
 
+// A tap here calls something in and lets the touch go.
+constexpr Rules kRules{.tapKeepsTouch = false};
+
 std::vector<Step> cleaningSteps() {
     const std::string spongeIcon = shelf(5) + "/item";
     std::vector<Step> rows{callBin()};
@@ -172,8 +175,7 @@ std::vector<Step> cleaningSteps() {
               .then = Cues{play("sprayMove"), wait(0.5), sound("sounds/tool/spray.mp3", kLoop), wait(4.5)} +
                       flourish() +
                       Cues{pause("bee1", 0), pause("bee2", 0), pause("bee3", 0), playOn("insect", "beeOut"), wait(1.5),
-                           pulse(shelf(5)), ready("potSponge")},
-              .keepsTouch = false},
+                           pulse(shelf(5)), ready("potSponge")}},
              // The shelf's last button hands out the sponge, dragged in the same touch; taken back, the
              // sponge goes into the button again and the progress stays.
              {.name = "potSponge", .work = Work::Rub, .touched = shelf(5), .dragged = "sponge", .target = "potDust",
@@ -183,8 +185,7 @@ std::vector<Step> cleaningSteps() {
                        wait(1.5), play("gridOut"), wait(1.5), play("spongeIn"), show("sponge"), wait(1.5),
                        play("spongeBlink", kLoop), ready("mirrorSponge")},
               .back = {.to = Vec2{905, 98},
-                       .after = {show(spongeIcon), hide("sponge"), openGate(), wait(0.2), pulse(shelf(5)),
-                                 openGate()}}},
+                       .after = {show(spongeIcon), hide("sponge"), openGate(), wait(0.2), pulse(shelf(5))}}},
              {.name = "mirrorSponge", .work = Work::Rub, .touched = "sponge", .target = "mirrorDust", .pickFrame = 1080,
               .hand = Vec2{260, 480}, .workSound = kWaterSound, .rub = {{"mirrorDust", -1}},
               .onFinish = {steps::opacity("mirrorDust", 0)},
@@ -194,8 +195,7 @@ std::vector<Step> cleaningSteps() {
              {.name = "house", .work = Work::Tap, .touched = "crackHous",
               .onFinish = {stopTrail(), scale(kHouse, 1), hideHand()},
               .then = Cues{fadeIn(kHouse, 0.5), sound("sounds/tool/deco.mp3"), wait(1.5)} + flourish() +
-                      Cues{playOn("hut", "btn1"), wait(1.5), playOn("hut", "btnBlink1", kLoop), ready("piece1")},
-              .keepsTouch = false},
+                      Cues{playOn("hut", "btn1"), wait(1.5), playOn("hut", "btnBlink1", kLoop), ready("piece1")}},
          })
         rows.push_back(std::move(step));
     for (int n = 1; n <= kPieces; ++n) rows.push_back(piece(n));
@@ -205,8 +205,7 @@ std::vector<Step> cleaningSteps() {
     for (int n = 1; n <= kFlowers; ++n) rows.push_back(flower(n));
     rows.push_back({.name = "picture", .work = Work::Tap, .touched = "pic1", .onFinish = {stopTrail(), hideHand()},
                     .then = Cues{hide("pic1"), show("pic2"), wait(0.5)} + flourish() +
-                            Cues{wait(1.5), play("bonBlink", kLoop), ready("bone")},
-                    .keepsTouch = false});
+                            Cues{wait(1.5), play("bonBlink", kLoop), ready("bone")}});
     rows.push_back({.name = "bone", .touched = "potItem", .dragged = "bone", .target = "boneShadow", .pickFrame = 1190,
                     .showsHand = false, .onPick = {show("boneShadow"), hide("potItem"), show("bone")},
                     .onFinish = {hide("boneShadow")},
@@ -229,7 +228,8 @@ const std::vector<Step>& GamePlaySceneCleaning::steps() {
     return table;
 }
 
-GamePlaySceneCleaning::GamePlaySceneCleaning(const Routes& routes, const LevelRow& row) : SteppedLevel(routes, row, steps()) {}
+GamePlaySceneCleaning::GamePlaySceneCleaning(const Routes& routes, const LevelRow& row)
+    : SteppedLevel(routes, row, steps(), kRules) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneCleaning::createScene(const Routes& routes, const LevelRow& row) {
     return physicsSceneWith<GamePlaySceneCleaning>(routes, row);

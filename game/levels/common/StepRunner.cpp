@@ -37,7 +37,8 @@ void stopAll(const std::vector<eng::ParticleSystem*>& particles) {
 }
 }  // namespace
 
-StepRunner::StepRunner(LevelFrame& frame, const std::vector<Step>& table) : level(frame), stepTable(table) {
+StepRunner::StepRunner(LevelFrame& frame, std::vector<Step> table, steps::Rules levelRules)
+    : level(frame), stepTable(std::move(table)), rules(levelRules) {
     for (const Step& step : stepTable) rows.push_back(Row{.step = &step});
 }
 
@@ -176,7 +177,7 @@ std::optional<bool> StepRunner::touchBegan(eng::Vec2 world) {
         if (!r.ready || !screen::hits(*r.touched, world)) continue;
         if (r.step->work == Work::Tap) {
             tap(r);
-            return r.step->keepsTouch;
+            return r.step->keepsTouch.value_or(rules.tapKeepsTouch);
         }
         pick(r, world);
         return true;
@@ -201,7 +202,7 @@ void StepRunner::pick(Row& r, eng::Vec2 world) {
     r.touched->stopAllActions();
     r.dragged->stopAllActions();
     ++r.returns;
-    if (step.pickStopsSounds) level.music.stopAllEffect();
+    if (step.pickStopsSounds.value_or(rules.pickStopsSounds)) level.music.stopAllEffect();
     if (step.pickFrame) timeline(step.pickTimeline).pauseAt(*step.pickFrame);
     level.music.playEffect(kSelectionSound, false);
     r.held = true;
@@ -237,7 +238,8 @@ void StepRunner::drag(Row& r, eng::Vec2 world) {
     } else {
         tool.setPosition(to);
     }
-    if (!step.keepsTrail && level.touchTrail) level.touchTrail->stopSystem();
+    bool keepsTrail = step.keepsTrail.value_or(step.work == Work::Contact && rules.contactKeepsTrail);
+    if (!keepsTrail && level.touchTrail) level.touchTrail->stopSystem();
     if (!meets(tool, *r.target)) return;
     if (step.work == Work::Rub)
         rub(r);
@@ -316,7 +318,9 @@ void StepRunner::giveBack(Row& r) {
 
 // --- cues ---------------------------------------------------------------------------------------
 
-void StepRunner::run(const Cues& cues, eng::Node* host) { run(cues, 0, host ? *host : level, {}); }
+void StepRunner::run(const Cues& cues, eng::Node* host) {
+    run(handedCues.emplace_back(cues), 0, host ? *host : level, {});
+}
 
 void StepRunner::run(const Cues& cues, size_t from, eng::Node& host, Scope scope) {
     for (size_t i = from; i < cues.size(); ++i) {

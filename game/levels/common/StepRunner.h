@@ -6,6 +6,7 @@
 //
 // A level owns one runner: it registers the nodes and timelines its rows name, binds the runner to its
 // scene root at set-up, and hands it its touches after the frame's part.
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ public:
     // Progress per move in contact of a rubbing step.
     static constexpr double kFillStep = 0.004;
 
-    StepRunner(LevelFrame& level, const std::vector<steps::Step>& table);
+    // The runner keeps its own copy of TABLE, as of every list it is handed to run.
+    StepRunner(LevelFrame& level, std::vector<steps::Step> table, steps::Rules rules = {});
 
     // Names the rows and cues may use besides paths under the scene root.
     void addNode(const std::string& name, eng::Node& node);
@@ -50,7 +52,8 @@ public:
     // Lift or cancel: every held tool goes back.
     void touchEnded();
 
-    // CUES from now: at once up to the first wait, then as one chain on HOST (the layer if null).
+    // CUES from now: at once up to the first wait, then as one chain on HOST (the layer if null). The
+    // runner keeps a copy for as long as it lives, so a temporary list may be handed over.
     void run(const steps::Cues& cues, eng::Node* host = nullptr);
 
     bool isReady(const std::string& step) const;
@@ -109,8 +112,11 @@ private:
     eng::Vec2 moveTarget(const steps::Cue& cue, const eng::Node& moving) const;
 
     LevelFrame& level;
-    const std::vector<steps::Step>& stepTable;
+    const std::vector<steps::Step> stepTable;
+    const steps::Rules rules;
     std::vector<Row> rows;
+    // The lists handed to run(); their chains point into them. A deque never moves what it holds.
+    std::deque<steps::Cues> handedCues;
     std::map<std::string, eng::Node*> nodes;
     std::map<std::string, eng::Timeline*> timelines;
     std::map<std::string, int> counters;

@@ -14,8 +14,9 @@ public:
     const StepRunner& stepRunner() const { return runner; }
 
 protected:
-    SteppedLevel(const Routes& routes, const LevelRow& row, const std::vector<steps::Step>& table)
-        : LevelFrame(routes, row), runner(*this, table) {}
+    SteppedLevel(const Routes& routes, const LevelRow& row, const std::vector<steps::Step>& table,
+                 steps::Rules rules = {})
+        : LevelFrame(routes, row), runner(*this, table, rules) {}
 
     bool levelTouchBegan(const eng::Touch& touch, eng::Vec2) override {
         return runner.touchBegan(touch.location).value_or(true);

@@ -178,7 +178,7 @@ struct Step {
     std::optional<Vec2> hand{};            // the hint hand moves there; none: it stays where it is
     std::string handAtNode{};              // or to where this node is
     bool showsHand = true;
-    bool pickStopsSounds = false;
+    std::optional<bool> pickStopsSounds{};  // none: the level's rule
     bool toFinger = false;                 // the dragged node jumps to the finger at once
     std::optional<float> pickScale{};
     std::optional<int> pickZ{};
@@ -186,7 +186,7 @@ struct Step {
 
     // Dragging.
     bool heightAfterMove = false;          // the height limit is read after the move, not before
-    bool keepsTrail = false;               // the touch trail keeps following the finger
+    std::optional<bool> keepsTrail{};      // the touch trail keeps following the finger; none: the level's rule
 
     // Rubbing.
     std::vector<std::string> particles{};  // started unless the first runs; stopped when let go or done
@@ -200,10 +200,17 @@ struct Step {
     Cues onFinish{};
     Cues then{};
     bool thenOnLayer = false;              // the chain runs on the layer instead of the dragged tool
-    bool keepsTouch = true;                // Tap: the touch is kept
+    std::optional<bool> keepsTouch{};      // Tap: the touch is kept; none: the level's rule
 
     std::string readyLoop{};               // played looping on the scene timeline when the tool is back
     Return back{};
+};
+
+// What a level's rows do unless a row says otherwise.
+struct Rules {
+    bool pickStopsSounds = false;    // picking a tool up stops every effect
+    bool contactKeepsTrail = false;  // a tool dragged to one contact keeps the touch trail at the finger
+    bool tapKeepsTouch = true;       // a tapped step keeps the touch
 };
 
 }  // namespace steps

@@ -52,7 +52,7 @@ Cues pour(int bottle) {
 Step bottle(int n, int pickFrame, Vec2 home) {
     std::string name = "bottle" + std::to_string(n);
     return {.name = name, .touched = name, .target = "bowl", .pickFrame = pickFrame, .hand = kHandAtBowl,
-            .heightAfterMove = true, .closesGate = true,
+            .pickStopsSounds = false, .heightAfterMove = true, .keepsTrail = false, .closesGate = true,
             .onFinish = {play("bottleMove" + std::to_string(n)), sound("sounds/tool/drop.mp3", kLoop)},
             .then = pour(n), .thenOnLayer = true, .readyLoop = name,
             .back = {.to = home, .closesGate = false, .onLayer = true, .after = {play(name, kLoop)}}};
@@ -81,60 +81,58 @@ const Cues kOpening{wait(4.0), play("btnIn"), sound("sounds/tool/startHair.mp3")
 const char* const kToolStepNames[GamePlaySceneHairSpa::kToolSteps] = {
     "scissors", "gel", "comb", "dryer", "jug", "brushDip", "colourBrush", "stylingComb", "spray", "lastDryer"};
 
+// Picking a tool up silences the salon, and a tool brought to one contact keeps the trail; the bottles
+// are the exceptions.
+constexpr Rules kRules{.pickStopsSounds = true, .contactKeepsTrail = true};
+
 // The rows, in touch order: the tools up to the jug, the bottles, then the rest.
 std::vector<Step> hairSteps() {
     return {
         {.name = "scissors", .touched = "scessor", .target = "dummy", .pickFrame = 115, .hand = kHandAtHead,
-         .pickStopsSounds = true, .keepsTrail = true,
          .then = contactWork("scessorMove", "sounds/tool/scessor.mp3", fadeOut("roughHairBone", 2.0), "jelBlink",
                              "gel"),
          .readyLoop = "scessorBlink", .back = {.to = Vec2{315, 134}}},
-        {.name = "gel", .touched = "jell", .target = "dummy", .pickFrame = 365, .pickStopsSounds = true,
-         .keepsTrail = true,
+        {.name = "gel", .touched = "jell", .target = "dummy", .pickFrame = 365,
          .then = contactWork("jelMove", "sounds/tool/drop.mp3", fadeIn("hairJel", 2.0), "combBlink", "comb"),
          .readyLoop = "jelBlink", .back = {.to = Vec2{470, 174}}},
-        {.name = "comb", .work = Work::Rub, .touched = "comb", .target = "dummy", .pickFrame = 605,
-         .pickStopsSounds = true, .particles = {"combPart"}, .workSound = "sounds/tool/combing.mp3",
+        {.name = "comb", .work = Work::Rub, .touched = "comb", .target = "dummy", .pickFrame = 605, .particles = {"combPart"}, .workSound = "sounds/tool/combing.mp3",
          .rub = {{"hairBefore", -1}, {"hairAfter", 1}},
          .onFinish = {opacity("hairAfter", 255), opacity("hairBefore", 0)},
          .then = rubbingFinish({547, 84}, {}, {play("dryerBlink", kLoop), ready("dryer")}),
          .readyLoop = "combBlink", .back = {.to = Vec2{570, 84}}},
         {.name = "dryer", .work = Work::Rub, .touched = "dryer", .dragged = "dryer1", .target = "dummy",
-         .pickFrame = 660, .pickStopsSounds = true, .toFinger = true, .onPick = kDryerInHand,
+         .pickFrame = 660, .toFinger = true, .onPick = kDryerInHand,
          .particles = {"dryer1/dryerPart"}, .workSound = "sounds/tool/dryer.mp3", .rub = {{"hairJel", -1}},
          .onFinish = {opacity("hairJel", 0)},
          .then = rubbingFinish({415, 84}, kDryerAtRest,
                                {play("itemsOut"), wait(2.5), play("jugBlink", kLoop), ready("jug")}),
          .readyLoop = "dryerBlink", .back = {.to = Vec2{415, 84}, .after = dryerBack("dryerBlink")}},
         {.name = "jug", .touched = "jug", .target = "bowl", .pickFrame = 780, .hand = kHandAtBowl,
-         .pickStopsSounds = true, .keepsTrail = true,
          .then = contactWork("jugMove", "sounds/tool/pouring-liquid.mp3", std::nullopt, "bottle1", "bottle1"),
          .readyLoop = "jugBlink", .back = {.to = Vec2{285, 154}}},
         bottle(1, 990, {585, 125}),
         bottle(2, 1160, {626, 125}),
         bottle(3, 1365, {668, 125}),
         {.name = "brushDip", .touched = "brush", .target = "bowl", .pickFrame = 1575, .hand = kHandAtBowl,
-         .pickStopsSounds = true, .keepsTrail = true,
          .then = contactWork("brushMove", nullptr, std::nullopt, "brushBlink", "colourBrush"), .readyLoop = "brush",
          .back = {.to = Vec2{621, 88}}},
         {.name = "colourBrush", .work = Work::Rub, .touched = "brush", .target = "dummy", .pickFrame = 1810,
-         .hand = kHandAtHead, .pickStopsSounds = true, .workSound = "sounds/tool/towel.mp3",
+         .hand = kHandAtHead, .workSound = "sounds/tool/towel.mp3",
          .rub = {{"hairColor", 1}}, .onFinish = {opacity("hairAfter", 0), opacity("hairColor", 255)},
          .then = rubbingFinish({621, 84}, {pause("scene", 1850)},
                                {play("bowlOut"), wait(2.5), play("combBlink1", kLoop), ready("stylingComb")}),
          .readyLoop = "brushBlink", .back = {.to = Vec2{621, 88}}},
         {.name = "stylingComb", .work = Work::Rub, .touched = "comb", .target = "dummy", .pickFrame = 1955,
-         .hand = kHandAtHead, .pickStopsSounds = true, .particles = {"combPart"},
+         .hand = kHandAtHead, .particles = {"combPart"},
          .workSound = "sounds/tool/combing.mp3", .rub = {{"hairStyle", 1}},
          .onFinish = {opacity("hairColor", 0), opacity("hairStyle", 255)},
          .then = rubbingFinish({441, 76}, {}, {play("sprayBlink", kLoop), ready("spray")}),
          .readyLoop = "combBlink1", .back = {.to = Vec2{441, 78}}},
         {.name = "spray", .touched = "spray", .target = "dummy", .pickFrame = 2005, .hand = kHandAtHead,
-         .pickStopsSounds = true, .keepsTrail = true,
          .then = contactWork("sprayMove", "sounds/tool/spray.mp3", std::nullopt, "dryerBlink2", "lastDryer"),
          .readyLoop = "sprayBlink", .back = {.to = Vec2{548, 125}}},
         {.name = "lastDryer", .work = Work::Rub, .touched = "dryer", .dragged = "dryer1", .target = "dummy",
-         .pickFrame = 2210, .pickStopsSounds = true, .toFinger = true, .onPick = kDryerInHand,
+         .pickFrame = 2210, .toFinger = true, .onPick = kDryerInHand,
          .particles = {"dryer1/dryerPart"}, .workSound = "sounds/tool/dryer.mp3",
          .then = rubbingFinish({340, 134}, kDryerAtRest, {wait(2.5), finishLevel()}),
          .readyLoop = "dryerBlink1", .back = {.to = Vec2{340, 130}, .after = dryerBack("dryerBlink1")}},
@@ -147,7 +145,8 @@ const std::vector<Step>& GamePlaySceneHairSpa::steps() {
     return table;
 }
 
-GamePlaySceneHairSpa::GamePlaySceneHairSpa(const Routes& routes, const LevelRow& row) : SteppedLevel(routes, row, steps()) {}
+GamePlaySceneHairSpa::GamePlaySceneHairSpa(const Routes& routes, const LevelRow& row)
+    : SteppedLevel(routes, row, steps(), kRules) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneHairSpa::createScene(const Routes& routes, const LevelRow& row) {
     return physicsSceneWith<GamePlaySceneHairSpa>(routes, row);

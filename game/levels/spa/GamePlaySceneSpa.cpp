@@ -124,7 +124,8 @@ const std::vector<Step>& GamePlaySceneSpa::steps() {
     return table;
 }
 
-GamePlaySceneSpa::GamePlaySceneSpa(const Routes& routes, const LevelRow& row) : SteppedLevel(routes, row, steps()) {}
+GamePlaySceneSpa::GamePlaySceneSpa(const Routes& routes, const LevelRow& row)
+    : SteppedLevel(routes, row, steps()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneSpa::createScene(const Routes& routes, const LevelRow& row) {
     return physicsSceneWith<GamePlaySceneSpa>(routes, row);

@@ -218,6 +218,30 @@ TEST_F(DressUpTest, ShoesChangeBothFeetAndPlayAni2WhileOtherPartsLeaveThePuppyBe
     EXPECT_TRUE(node("dress")->visible()) << "each part keeps its item";
 }
 
+// Each drop dresses the puppy with the item dropped, even when the next pick comes while it still flies.
+TEST_F(DressUpTest, APickWhileADroppedItemFliesWearsThatItemAndKeepsTheNewPictureInHand) {
+    waitForTheBar();
+    pick(kDresses, 0);
+    move(at("rect1"));
+    up(at("rect1"));
+    advance(0.1);
+    pick(kBelts, 1);
+    EXPECT_TRUE(node("dress")->visible()) << "the dropped dress is worn at once";
+    EXPECT_EQ(imageOf("dress"), "DressUp1/item_0/1.png");
+    EXPECT_FALSE(node("belt")->visible());
+    advance(0.5);
+    EXPECT_TRUE(node("selecItem")->visible()) << "the belt's picture stays under the finger";
+    EXPECT_EQ(imageOf("selecItem"), "DressUp1/item_1/small/2.png");
+    EXPECT_FALSE(node("belt")->visible()) << "the belt is only in the hand";
+    EXPECT_EQ(effectTimes("sounds/completion.mp3").size(), 1u) << "the dress is cheered once";
+
+    move(at("rect2"));
+    up(at("rect2"));
+    advance(0.4);
+    EXPECT_EQ(imageOf("belt"), "DressUp1/item_1/2.png");
+    EXPECT_EQ(imageOf("dress"), "DressUp1/item_0/1.png");
+}
+
 TEST_F(DressUpTest, APictureRaisedTo544GoesBackOverTheGridWithTheGateClosedForAQuarterSecond) {
     waitForTheBar();
     pick(kDresses, 0);

@@ -212,6 +212,7 @@ bool GamePlaySceneDressUp::levelTouchBegan(const eng::Touch& touch, Vec2) {
 }
 
 void GamePlaySceneDressUp::pickThumbnail(int i, Vec2 world) {
+    if (flying) landFlyingItem();
     int c = currentCategory;
     itemPicked = true;
     dragItem->setImage(itemPicture(categoryFolders[c] + "small/", i));
@@ -250,23 +251,36 @@ void GamePlaySceneDressUp::drop() {
     itemPicked = false;
     itemDragging = false;
     handPointers[pickedCategory]->setVisible(false);
+    flying = Worn{pickedCategory, pickedItem};
     using namespace eng::act;
-    dragItem->runAction(seq(moveTo(kToZone, dropZoneHome[pickedCategory]), call([this] {
-                                music.playEffect("sounds/tool/apply.mp3", false);
-                                dressPuppy();
-                                dragItem->setVisible(false);
-                                dragItem->setPosition(kPictureHome);
-                            }),
-                            delay(kCheerAfterDressing), call([this] {
-                                music.playEffect("sounds/completion.mp3", false);
-                                celebrationBurst->resetSystem();
-                                playVoiceLine(kDroppedVoices, 9, 0);
-                            })));
+    dragItem->runAction(seq(moveTo(kToZone, dropZoneHome[pickedCategory]), call([this] { arrive(); }),
+                            delay(kCheerAfterDressing), call([this] { cheer(); })));
 }
 
-void GamePlaySceneDressUp::dressPuppy() {
-    // The item is the one picked when the picture arrives, as a quick second pick may have changed it.
-    int c = pickedCategory, i = pickedItem;
+void GamePlaySceneDressUp::arrive() {
+    music.playEffect("sounds/tool/apply.mp3", false);
+    dressPuppy(*flying);
+    flying.reset();
+    dragItem->setVisible(false);
+    dragItem->setPosition(kPictureHome);
+}
+
+void GamePlaySceneDressUp::cheer() {
+    music.playEffect("sounds/completion.mp3", false);
+    celebrationBurst->resetSystem();
+    playVoiceLine(kDroppedVoices, 9, 0);
+}
+
+void GamePlaySceneDressUp::landFlyingItem() {
+    // The picture is wanted under the finger again: the dropped item is worn at once, and cheered as usual.
+    dragItem->stopAllActions();
+    arrive();
+    using namespace eng::act;
+    runAction(seq(delay(kCheerAfterDressing), call([this] { cheer(); })));
+}
+
+void GamePlaySceneDressUp::dressPuppy(Worn worn) {
+    int c = worn.category, i = worn.item;
     const Category& category = kCategoryTable[c];
     parts[c]->setImage(itemPicture(categoryFolders[c], i));
     parts[c]->setVisible(true);

@@ -4,6 +4,7 @@
 // dresses the puppy (or fills its flower pot). There are no steps and no end: the camera takes a photo
 // and home leaves. The categories are rows of one table in the source.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -71,9 +72,19 @@ private:
     bool arrowHit(const eng::Node& arrow, eng::Vec2 gridPoint) const;
     // Picks thumbnail INDEX (page * 3 + slot) of the shown category under the finger at WORLD.
     void pickThumbnail(int index, eng::Vec2 world);
+    // An item on its way to the puppy: its category and its index there.
+    struct Worn {
+        int category;
+        int item;
+    };
+    // The picture flies to its zone; there the item it shows is worn (arrive), and a moment later cheered.
     void drop();
-    // Gives the picked category's part (and the left shoe with the shoes) the picked item's picture.
-    void dressPuppy();
+    void arrive();
+    void cheer();
+    // A pick while a dropped picture is still flying lands it first.
+    void landFlyingItem();
+    // Gives WORN's category's part (and the left shoe with the shoes) its item's picture.
+    void dressPuppy(Worn worn);
     // Sends the picture back over the grid with the touch gate closed for 0.25 s.
     void cancelDrag();
     void playVoiceLine(const std::string& folder, int lines, int first);
@@ -104,4 +115,5 @@ private:
     bool itemDragging = false;
     int pickedItem = 0;
     int pickedCategory = 0;
+    std::optional<Worn> flying;
 };

@@ -186,7 +186,7 @@ void MainMenu::openPrivacy() {
     playArmed = false;
     music.playEffect(kSelectionSound, false);
     keys::privacyload.set(false);
-    if (auto popup = vorlinPolicy::createvorlinPolicy(nullptr, this)) addChild(std::move(popup), 3)->showpolicyBg();
+    addChild(vorlinPolicy::createvorlinPolicy(nullptr, this), 3)->showpolicyBg();
     privacyArmed = false;
     privacyload();
 }

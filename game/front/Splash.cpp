@@ -15,11 +15,11 @@ std::unique_ptr<eng::Scene> Splash::createScene() { return screen::sceneWith(cre
 
 std::unique_ptr<Splash> Splash::create() {
     auto layer = std::make_unique<Splash>();
-    if (!layer->init()) return nullptr;
+    layer->init();
     return layer;
 }
 
-bool Splash::init() {
+void Splash::init() {
     // Every front-end screen starts from an empty texture cache.
     eng::engine().textures().removeAll();
     for (auto* key : {&keys::rulesMetaResponce, &keys::rulesExitMetaResponce, &keys::exitImagePath,
@@ -30,7 +30,6 @@ bool Splash::init() {
                       &keys::downloadThumbImageComplete, &keys::status})
         key->set(false);
     showLoading();
-    return true;
 }
 
 void Splash::showLoading() {

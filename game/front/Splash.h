@@ -12,14 +12,13 @@ class Timeline;
 class Splash : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
-    // Null if the set-up fails.
     static std::unique_ptr<Splash> create();
 
     void showLoading();
     void makeLoad();
 
 private:
-    bool init();
+    void init();
 
     Music music;
     eng::Node* loadingNode = nullptr;

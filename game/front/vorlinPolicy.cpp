@@ -13,14 +13,13 @@ std::unique_ptr<vorlinPolicy> vorlinPolicy::createvorlinPolicy(eng::Menu* menu, 
     return create(menu, layer);
 }
 
-std::unique_ptr<vorlinPolicy> vorlinPolicy::create(eng::Menu* menu, eng::Node* layer) {
+std::unique_ptr<vorlinPolicy> vorlinPolicy::create(eng::Menu* menu, eng::Node*) {
     auto popup = std::make_unique<vorlinPolicy>();
-    if (!popup->init(menu, layer)) return nullptr;
+    popup->init(menu);
     return popup;
 }
 
-bool vorlinPolicy::init(eng::Menu* menu, eng::Node* layer) {
-    parentLayer = layer;
+void vorlinPolicy::init(eng::Menu* menu) {
     eng::TouchHandlers touch;
     touch.began = [this](const eng::Touch& t) { return onTouchBegan(t); };
     touch.swallow = true;
@@ -29,7 +28,6 @@ bool vorlinPolicy::init(eng::Menu* menu, eng::Node* layer) {
         menu->setEnabled(false);
         menu->setVisible(false);
     }
-    return true;
 }
 
 void vorlinPolicy::showpolicyBg() {

@@ -17,7 +17,7 @@ class WebView;
 class vorlinPolicy : public eng::Layer {
 public:
     // Both build the popup over LAYER (the title's layer, not owned); MENU, if given, is disabled and
-    // hidden. Null if the set-up fails. The title adds it at local z-order 3, then calls showpolicyBg.
+    // hidden. The title adds it at local z-order 3, then calls showpolicyBg.
     static std::unique_ptr<vorlinPolicy> createvorlinPolicy(eng::Menu* menu, eng::Node* layer);
     static std::unique_ptr<vorlinPolicy> create(eng::Menu* menu, eng::Node* layer);
 
@@ -30,11 +30,10 @@ public:
     bool onTouchBegan(const eng::Touch& touch);
 
 private:
-    bool init(eng::Menu* menu, eng::Node* layer);
+    void init(eng::Menu* menu);
     void close();
 
     Music music;
-    eng::Node* parentLayer = nullptr;
     eng::Sprite* backdrop = nullptr;
     eng::Sprite* panel = nullptr;
     eng::WebView* webView = nullptr;

@@ -23,15 +23,14 @@ std::unique_ptr<exitMenu> exitMenu::createExitMenu(eng::Menu* menu, eng::Node* l
 
 std::unique_ptr<exitMenu> exitMenu::create(eng::Menu* menu, eng::Node* layer) {
     auto dialog = std::make_unique<exitMenu>();
-    if (!dialog->init(menu, layer)) return nullptr;
+    dialog->init(menu, layer);
     return dialog;
 }
 
 void exitMenu::addTo(eng::Layer& layer) {
-    if (auto dialog = createExitMenu(nullptr, &layer)) {
-        dialog->setGlobalZ(10);
-        layer.addChild(std::move(dialog), 30);
-    }
+    auto dialog = createExitMenu(nullptr, &layer);
+    dialog->setGlobalZ(10);
+    layer.addChild(std::move(dialog), 30);
 }
 
 exitMenu::~exitMenu() {
@@ -39,7 +38,7 @@ exitMenu::~exitMenu() {
     if (keyListener) eng::engine().events.remove(keyListener);
 }
 
-bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
+void exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     hostMenu = menu;
     hostLayer = layer;
     bool customLayout = keys::downloadExitImageComplete.get();
@@ -54,7 +53,6 @@ bool exitMenu::init(eng::Menu* menu, eng::Node* layer) {
     using namespace eng::act;
     runAction(seq(delay(1.0), call([this] { inputBlocked = false; })));
     if (!customLayout) loadDefault();
-    return true;
 }
 
 void exitMenu::loadDefault() {

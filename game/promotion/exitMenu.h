@@ -16,7 +16,7 @@ class Timeline;
 class exitMenu : public eng::Layer {
 public:
     // Both build the dialog for LAYER (the screen's layer); MENU, if given, is disabled while the
-    // dialog is open. Null if building fails. The screen gives it global z-order 10 and adds it at
+    // dialog is open. The screen gives it global z-order 10 and adds it at
     // local z-order 30.
     static std::unique_ptr<exitMenu> createExitMenu(eng::Menu* menu, eng::Node* layer);
     static std::unique_ptr<exitMenu> create(eng::Menu* menu, eng::Node* layer);
@@ -32,7 +32,7 @@ public:
     bool isOpen() const { return dialogOpen; }
 
 private:
-    bool init(eng::Menu* menu, eng::Node* layer);
+    void init(eng::Menu* menu, eng::Node* layer);
     bool onTouchBegan(const eng::Touch& touch);
     void openDialog();
     void closeDialog();

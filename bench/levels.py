@@ -1,27 +1,24 @@
-"""bench/levels.txt read: every level the benchmarks play."""
+"""Every level the benchmarks play, as the program lists its table of levels (puppy-salon --levels)."""
 import os
+import subprocess
 from collections import namedtuple
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+PROGRAM = os.path.join(ROOT, "build", "release", "platform", "desktop", "puppy-salon")
 
 # SCRIPTS: the playthrough's parts in order; they are played as one script.
 Level = namedtuple("Level", "name scripts busiest")
 
 
-def read_levels(path=os.path.join(HERE, "levels.txt")):
+def read_levels(program=PROGRAM):
+    """The levels with a playthrough and a snapshot to measure at, in the table's order."""
+    listing = subprocess.run([program, "--levels"], capture_output=True, text=True, check=True).stdout
     levels = []
-    with open(path) as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].split()
-            if not line:
-                continue
-            if len(line) != 3:
-                raise SystemExit(f"{path}:{number}: want NAME SCRIPT[+PART...] SNAPSHOT")
-            name, script, busiest = line
-            first, *rest = script.split("+")
-            first = os.path.join(ROOT, first)
-            levels.append(Level(name, [first] + [os.path.join(os.path.dirname(first), p) for p in rest], busiest))
+    for line in listing.splitlines():
+        _number, name, _end, busiest, *scripts = line.split()
+        if busiest != "-" and scripts:
+            levels.append(Level(name, [os.path.join(ROOT, s) for s in scripts], busiest))
     return levels
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Snapshots of every screen from two builds of puppy-salon, compared pixel by pixel.
 
-Runs bench/screens.txt and every level's playthrough script (bench/levels.txt) headless with each
+Runs bench/screens.txt and every level's playthrough script (the table of levels) headless with each
 program, then compares every snapshot the scripts take: prints the pictures that differ, with the
 number of differing pixels and the largest difference of one channel, and a summary line.
 

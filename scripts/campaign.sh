@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The full reliability campaign, against every level of tests/campaign/levels.txt:
+# The full reliability campaign, against every level of the table of levels:
 #   fuzzing   the scene-file, particle-file and settings readers and both feed handlers (libFuzzer)
 #   sweep     every asset a level's play opens deleted, emptied, cut in half, filled with garbage,
 #             pictures' pixels flipped and headers made huge, sounds flipped, particle values extreme

@@ -27,7 +27,7 @@ std::vector<LevelRow> gameLevels() {
                 .cameraTouchReachesLevel = false},
      .board = {"select1", "Select1.csb", "selectChar1.csb", {"ani1", "Breathing", "ani2"}},
      .playthrough = {"tests/scenarios/hair-level/enter.txt", "tests/scenarios/hair-level/play.txt"},
-     .busiest = "colour-brush.png"},
+     .busiest = "colour-brush.png", .endsWithPopup = true},
     {.number = 2, .name = "spa", .scene = &GamePlaySceneSpa::createScene,
      .layout = {.home = {927, 297}, .next = eng::Vec2{927, 166}, .camera = eng::Vec2{927, 231},
                 .soundButton = {927, 101}, .hand = {0, 0}, .handZ = 3, .handSway = kBob,
@@ -36,7 +36,7 @@ std::vector<LevelRow> gameLevels() {
                 .onNext = OnNext::StopLayerActions, .cameraTouchReachesLevel = false},
      .board = {"select2", "Select2.csb", "selectChar2.csb", {"ani1", "ani1", "ani1"}},
      .playthrough = {"tests/scenarios/spa-level/enter.txt", "tests/scenarios/spa-level/play.txt"},
-     .busiest = "comb.png"},
+     .busiest = "comb.png", .endsWithPopup = true},
     {.number = 3, .name = "cleaning", .scene = &GamePlaySceneCleaning::createScene,
      .layout = {.home = {33, 160}, .next = eng::Vec2{33, 94}, .camera = std::nullopt, .soundButton = {33, 29},
                 .hand = {0, 0}, .handZ = 7, .handSway = kBob, .handBuilt = Built::OnEntering,
@@ -45,7 +45,7 @@ std::vector<LevelRow> gameLevels() {
                 .cameraTouchReachesLevel = false},
      .board = {"select3", "Select3.csb", "selectChar3.csb", {"ani1", "Breathing", "ani2"}},
      .playthrough = {"tests/scenarios/cleaning-level/enter.txt", "tests/scenarios/cleaning-level/play.txt"},
-     .busiest = "room-clean.png"},
+     .busiest = "room-clean.png", .endsWithPopup = true},
     {.number = 4, .name = "dressup", .scene = &GamePlaySceneDressUp::createScene,
      .layout = {.home = {33, 160}, .next = std::nullopt, .camera = eng::Vec2{33, 94}, .soundButton = {33, 29},
                 .hand = {455, 200}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::OnEntering,
@@ -54,7 +54,7 @@ std::vector<LevelRow> gameLevels() {
                 .cameraTouchReachesLevel = true},
      .board = {"select4", "Select4.csb", "selectChar4.csb", {"ani2", "Breathing", "ani1"}},
      .playthrough = {"tests/scenarios/dressup-level/enter.txt", "tests/scenarios/dressup-level/play.txt"},
-     .busiest = "dressed.png"},
+     .busiest = "dressed.png", .endsWithPopup = false},
     };
 }
 }  // namespace
@@ -68,6 +68,17 @@ const LevelRow* find(std::span<const LevelRow> rows, unsigned number) {
     for (const LevelRow& row : rows)
         if (row.number == number) return &row;
     return nullptr;
+}
+
+std::string describe(std::span<const LevelRow> rows) {
+    std::string out;
+    for (const LevelRow& row : rows) {
+        out += std::to_string(row.number) + " " + row.name + (row.endsWithPopup ? " LevelUp " : " - ") +
+               (row.busiest ? row.busiest : "-");
+        for (const char* script : row.playthrough) out += std::string(" ") + script;
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace levels

@@ -1,39 +1,35 @@
 #include "platform/desktop/Demo.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/start/GameApplication.h"
 #include "engine/core/Engine.h"
+#include "levels/Levels.h"
 #include "platform/desktop/Runner.h"
 #include "platform/desktop/Scenario.h"
 
 namespace desktop {
 
-std::vector<std::string> demoScripts(const std::string& demoDir, std::string* error) {
-    std::filesystem::path folder(demoDir);
-    std::ifstream list(folder / "levels.txt");
-    if (!list) {
-        *error = "cannot read the demo's list " + (folder / "levels.txt").string();
-        return {};
-    }
-    std::vector<std::string> scripts;
-    for (std::string line; std::getline(list, line);) {
-        line = line.substr(0, line.find('#'));
-        line.erase(line.find_last_not_of(" \t\r") + 1);
-        if (line.empty()) continue;
-        auto path = folder / line;
-        if (!std::filesystem::is_regular_file(path)) {
-            *error = "the demo's list names a script that is not there: " + path.string();
-            return {};
+std::vector<std::vector<std::string>> demoScripts(const std::string& demoDir, std::string* error) {
+    std::vector<std::vector<std::string>> playthroughs;
+    for (const LevelRow& row : levels::table()) {
+        if (row.playthrough.empty()) continue;
+        std::vector<std::string> parts;
+        for (const char* script : row.playthrough) {
+            auto path = std::filesystem::path(demoDir) / script;
+            if (!std::filesystem::is_regular_file(path)) {
+                *error = "the demo's script for level " + std::string(row.name) + " is not there: " + path.string();
+                return {};
+            }
+            parts.push_back(path.string());
         }
-        scripts.push_back(path.string());
+        playthroughs.push_back(std::move(parts));
     }
-    if (scripts.empty()) *error = "the demo's list " + (folder / "levels.txt").string() + " names no script";
-    return scripts;
+    if (playthroughs.empty()) *error = "no level has a playthrough for the demo";
+    return playthroughs;
 }
 
-int playDemo(const std::vector<std::string>& scripts, eng::Engine& engine, GameApplication& app,
+int playDemo(const std::vector<std::vector<std::string>>& scripts, eng::Engine& engine, GameApplication& app,
              const std::function<bool()>& tick) {
     bool goOn = true;
     ScenarioPace pace;
@@ -47,7 +43,9 @@ int playDemo(const std::vector<std::string>& scripts, eng::Engine& engine, GameA
             engine.audio().stopAllEffects();
             app.applicationDidFinishLaunching();
         }
-        engine.log.debug("Demo", "playing " + std::filesystem::path(scripts[i]).filename().string());
+        // Named as the playthrough's number and its scenario case.
+        std::string playing = std::filesystem::path(scripts[i].front()).parent_path().filename().string();
+        engine.log.debug("Demo", "playing " + std::to_string(i + 1) + "-" + playing + ".txt");
         if (int status = runScenario(scripts[i], engine, app, transfers, pace); status != kExitOk) return status;
     }
     return kExitOk;

@@ -1,6 +1,6 @@
 #pragma once
-// The demo (--demo): every level played by itself from the levels' scenario scripts, listed one a line
-// in the demo folder's "levels.txt" (a new level joins the list with one line).
+// The demo (--demo): every level of the table of levels played by itself from its playthrough, the
+// scenario scripts its row names (a new level joins with its row).
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,13 +12,13 @@ class GameApplication;
 
 namespace desktop {
 
-// The scripts of DEMO_DIR/levels.txt, as paths, in order. Empty with *error set when the list cannot be
-// read or names a script that is not there.
-std::vector<std::string> demoScripts(const std::string& demoDir, std::string* error);
+// Every level's playthrough, in table order: its scripts as paths under DEMO_DIR, played as one. Empty
+// with *error set when a script is not there or no level has a playthrough.
+std::vector<std::vector<std::string>> demoScripts(const std::string& demoDir, std::string* error);
 
-// Plays each script in turn, the game launched afresh before each; TICK advances one tick and says
+// Plays each playthrough in turn, the game launched afresh before each; TICK advances one tick and says
 // whether to go on. Returns the exit status (that of a script that failed, else 0).
-int playDemo(const std::vector<std::string>& scripts, eng::Engine& engine, GameApplication& app,
+int playDemo(const std::vector<std::vector<std::string>>& playthroughs, eng::Engine& engine, GameApplication& app,
              const std::function<bool()>& tick);
 
 }  // namespace desktop

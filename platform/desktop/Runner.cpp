@@ -90,7 +90,7 @@ bool makeDataDir(const std::string& dir) {
     return false;
 }
 
-std::vector<std::string> demoOrComplain(const Options& options) {
+std::vector<std::vector<std::string>> demoOrComplain(const Options& options) {
     std::string error;
     auto scripts = demoScripts(options.demoDir, &error);
     if (scripts.empty()) std::fprintf(stderr, "puppy-salon: %s\n", error.c_str());
@@ -126,7 +126,7 @@ int runHeadless(const Options& options) {
                                           gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
                                           eng::curlNetwork(options.net));
     GameApplication app;
-    std::vector<std::string> demo;
+    std::vector<std::vector<std::string>> demo;
     if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
     if (!launchGame(*engine, options, app)) return kExitCannotStart;
     if (options.firstFrame) {
@@ -224,7 +224,7 @@ int runWindow(const Options& options, ForwardRequests& forward) {
     }
     eng::Engine& engine = window->engine();
     GameApplication app;
-    std::vector<std::string> demo;
+    std::vector<std::vector<std::string>> demo;
     if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
     if (!caught.empty()) {

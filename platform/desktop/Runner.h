@@ -25,8 +25,9 @@ inline constexpr double kLongestRunSeconds = 24 * 60 * 60;
 struct Options {
     bool headless = false;
     bool fullScreen = false;    // the window starts in full screen
-    bool demo = false;          // every level played by itself from the demo folder's list
-    std::string demoDir;        // where the demo's list and scripts are
+    bool demo = false;          // every level played by itself from its playthrough
+    bool listLevels = false;    // --levels: the table of levels printed, nothing run
+    std::string demoDir;        // where the playthroughs are: the project's root, or their installed copy
     std::string recordAudio;    // (headless) WAV of the mixed sound; empty: none
     bool parentsGate = true;    // every address passes the parents' gate first
     eng::NetLimits net;         // the transfers' limits

@@ -392,13 +392,24 @@ private:
 
 int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
                 const TransfersInFlight& transfersInFlight, const ScenarioPace& pace) {
-    std::string why;
-    auto text = eng::readFile(file, &why);
-    if (!text) {
-        std::fprintf(stderr, "puppy-salon: cannot read script %s: %s\n", file.c_str(), why.c_str());
-        return kExitUsage;
+    return runScenario(std::vector<std::string>{file}, engine, app, transfersInFlight, pace);
+}
+
+int runScenario(const std::vector<std::string>& files, eng::Engine& engine, GameApplication& app,
+                const TransfersInFlight& transfersInFlight, const ScenarioPace& pace) {
+    const std::string& file = files.front();
+    std::string script;
+    for (const std::string& part : files) {
+        std::string why;
+        auto text = eng::readFile(part, &why);
+        if (!text) {
+            std::fprintf(stderr, "puppy-salon: cannot read script %s: %s\n", part.c_str(), why.c_str());
+            return kExitUsage;
+        }
+        script += *text;
+        if (!script.empty() && script.back() != '\n') script += '\n';
     }
-    std::istringstream in(*text);
+    std::istringstream in(script);
     auto commands = parseScript(file, in);
     if (!commands) return kExitScenario;
     ScenarioRun run(engine, app, transfersInFlight, pace);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -27,6 +28,9 @@ struct ScenarioPace {
 // line) when a line is malformed or a target does not resolve, kExitCannotStart when a snapshot or a
 // dump cannot be written (see outputProblem in Files.h), kExitUsage if FILE cannot be read.
 int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
+                const TransfersInFlight& transfersInFlight, const ScenarioPace& pace = {});
+// The same for FILES read one after the other as one script; messages name the first.
+int runScenario(const std::vector<std::string>& files, eng::Engine& engine, GameApplication& app,
                 const TransfersInFlight& transfersInFlight, const ScenarioPace& pace = {});
 
 }  // namespace desktop

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/BuildSettings.h"
+#include "levels/Levels.h"
 #include "platform/desktop/Install.h"
 #include "platform/desktop/Runner.h"
 
@@ -40,6 +41,8 @@ const char* const kUsage =
     "                      %s\n"
     "  --set parentsGate=off  open addresses without the parents' gate (default: on)\n"
     "  --set netStallSeconds=N  a transfer bringing no byte for N seconds fails (default 10)\n"
+    "  --levels            list the levels as the tools read them (number, name, end, snapshot,\n"
+    "                      playthrough) and exit\n"
     "  --help              show this and exit\n"
     "Exit status: the game's own code when it ends itself, else 0; 1 the data folder or an output (trace,\n"
     "recording, snapshot, dump) cannot be used or written, or another Puppy Salon runs on the data folder;\n"
@@ -108,6 +111,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
             return args[++i];
         };
         if (arg == "--help") return std::nullopt;
+        else if (arg == "--levels") options.listLevels = true;
         else if (arg == "--fullscreen") options.fullScreen = true;
         else if (arg == "--headless") options.headless = true;
         else if (arg == "--demo") options.demo = true;
@@ -152,6 +156,10 @@ int main(int argc, char** argv) {
     }
     if (!options) {
         std::printf(kUsage, buildSettingNames().c_str());
+        return desktop::kExitOk;
+    }
+    if (options->listLevels) {
+        std::fputs(levels::describe(levels::table()).c_str(), stdout);
         return desktop::kExitOk;
     }
     return desktop::run(*options);

@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-LEVELS_FILE = os.path.join(ROOT, "tests", "campaign", "levels.txt")
+RELEASE = os.path.join(ROOT, "build", "release")
 STRICT_PREFS = os.path.join(ROOT, "tests", "support", "strict_prefs.py")
 END_DUMP = "campaign-end.json"
 # Feeds are never fetched: nothing here depends on a network.
@@ -39,16 +39,14 @@ class Level:
         return "level %d" % self.number
 
 
-def levels():
-    """The levels of tests/campaign/levels.txt, in order."""
+def levels(build=RELEASE):
+    """The levels with a playthrough, in the order of the table of levels (puppy-salon --levels)."""
+    listing = subprocess.run([program(build), "--levels"], capture_output=True, text=True, check=True).stdout
     out = []
-    with open(LEVELS_FILE, encoding="utf-8") as f:
-        for line in f:
-            words = line.split("#", 1)[0].split()
-            if not words:
-                continue
-            end = None if words[1] == "-" else words[1]
-            out.append(Level(int(words[0]), [os.path.join(ROOT, w) for w in words[2:]], end))
+    for line in listing.splitlines():
+        number, _name, end, _busiest, *scripts = line.split()
+        if scripts:
+            out.append(Level(int(number), [os.path.join(ROOT, s) for s in scripts], None if end == "-" else end))
     return out
 
 

@@ -190,7 +190,7 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="puppy-kill-")
-    level = campaign.levels()[0]
+    level = campaign.levels(args.build)[0]
     # How long the whole play takes, so that kills land anywhere in it.
     probe = os.path.join(work, "probe")
     os.makedirs(probe)

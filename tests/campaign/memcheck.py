@@ -31,7 +31,7 @@ def main():
         runs.append(("launch", [campaign.program(args.build), "--headless", "--seconds", "2", "--data-dir",
                                 os.path.join(work, "launch", "data")] + campaign.NO_FEEDS, None))
     else:
-        for level in campaign.levels():
+        for level in campaign.levels(args.build):
             folder = os.path.join(work, "level%d" % level.number)
             os.makedirs(folder)
             script = campaign.script_with_end(level, folder)

@@ -6,7 +6,7 @@ left on a screen that never lets the level end.
 
 usage: monkey.py BUILD [--events N] [--runs R] [--jobs J]
 
-N events in all (default 100000), shared between the levels of tests/campaign/levels.txt, in R runs
+N events in all (default 100000), shared between the levels of the table of levels, in R runs
 a level (default 10), each with its own seed.
 """
 import argparse
@@ -30,7 +30,7 @@ def main():
     parser.add_argument("--jobs", type=int,
                         default=int(os.environ.get("PUPPY_JOBS") or max(1, (os.cpu_count() or 2) // 2)))
     args = parser.parse_args()
-    levels = campaign.levels()
+    levels = campaign.levels(args.build)
     work = tempfile.mkdtemp(prefix="puppy-monkey-")
     cases = [(level, seed) for level in levels for seed in range(1, args.runs + 1)]
     # The events shared out, the first runs taking one more while some are left over.

@@ -218,7 +218,7 @@ def main():
                         default=int(os.environ.get("PUPPY_JOBS") or max(1, (os.cpu_count() or 2) // 2)))
     parser.add_argument("--out")
     args = parser.parse_args()
-    levels = {level.number: level for level in campaign.levels()}
+    levels = {level.number: level for level in campaign.levels(args.build)}
     work = args.out or tempfile.mkdtemp(prefix="puppy-sweep-")
     if args.slice:
         cases = [(name, kind, number) for name, kind, number, _ in SLICE]

@@ -4,7 +4,7 @@
     python3 tools/assets/mixdown.py PROGRAM [--wav FILE] [--check]
 
 Runs PROGRAM (puppy-salon) headless through the demo, which plays every level listed in
-platform/desktop/demo/levels.txt, with --record-audio: the desktop mixer's levels rendered by the
+the table of levels (game/levels/Levels.cpp), with --record-audio: the desktop mixer's levels rendered by the
 virtual clock into a WAV. Prints the clipped samples, the peak, the loudest second, and the balance
 of the music under the voice lines (the RMS of "bg.mp3" against that of the spoken lines the run
 played). With --check it fails unless no sample clipped.

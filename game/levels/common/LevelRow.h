@@ -32,4 +32,5 @@ struct LevelRow {
     // the other (the demo plays them; the benchmarks and the campaign too).
     std::vector<const char*> playthrough;
     const char* busiest;             // the snapshot of the playthrough the benchmarks measure at
+    bool endsWithPopup;              // the level ends with the level-complete popup (the campaign checks)
 };

@@ -70,10 +70,11 @@ cmake --build "$dir" -j "$jobs" >&2
 
 # Left out: the window test (a real window under Xvfb paced by the wall clock, which emulation cannot
 # keep), the asset tools' and scenario checker's own tests (host Python, no target code), the
-# campaign's slices (they start the build's programs themselves, and memcheck needs valgrind), and the
-# missing opener: qemu-user turns posix_spawn's vfork into a fork, so a program that cannot be started
-# shows only as a child ending with status 127, never as the error the test waits for.
-excluded='^(window\.|tools\.|scenario-checks\.|campaign\.|DesktopPlatformTest\.AMissingOpener)'
+# campaign's slices and the install test (they start the build's or the installed programs themselves,
+# which the host cannot run; memcheck needs valgrind), and the missing opener: qemu-user turns
+# posix_spawn's vfork into a fork, so a program that cannot be started shows only as a child ending
+# with status 127, never as the error the test waits for.
+excluded='^(window\.|tools\.|scenario-checks\.|campaign\.|install\.|DesktopPlatformTest\.AMissingOpener)'
 echo "== tests: $arch under qemu" >&2
 log="$dir/ctest.log"
 set +e

@@ -8,6 +8,7 @@
 #include "engine/content/Particles.h"
 #include "engine/core/DrawList.h"
 #include "engine/window/headless/Headless.h"
+#include "levels/common/SteppedLevel.h"
 #include "promotion/GamePlay.h"
 #include "promotion/exitMenu.h"
 #include "tests/game/LevelTest.h"
@@ -354,5 +355,32 @@ TEST_F(ExitAboveOverlaysTest, OverTheMoreAppsPage) {
     EXPECT_EQ(countOf("scene"), 1u);
     EXPECT_TRUE(level->isPopupOpen()) << "the page is still up";
 }
+
+// Properties of every row of the table, on the game's own scenes: every tool's rack is on screen.
+class LevelTableTest : public front_test::FrontTest, public testing::WithParamInterface<unsigned> {
+protected:
+    LevelTableTest() {
+        engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
+        engine->runWithScene(GameRoutes::game().level(GetParam()));
+        advance(0.1);
+    }
+    LevelFrame* level() const { return dynamic_cast<LevelFrame*>(engine->runningScene()->children().front().get()); }
+};
+
+TEST_P(LevelTableTest, EveryToolsRackIsOnScreen) {
+    auto* stepped = dynamic_cast<SteppedLevel*>(level());
+    if (!stepped) GTEST_SKIP() << "a level without steps";
+    const eng::Rect screen{0, 0, 960, 640};
+    for (const steps::Step& step : stepped->stepRunner().table()) {
+        if (!step.back.to) continue;
+        const std::string& path = step.dragged.empty() ? step.touched : step.dragged;
+        const eng::Node* tool = engine->runningScene()->find(path.substr(path.rfind('/') + 1));
+        ASSERT_NE(tool, nullptr) << step.name;
+        eng::Vec2 rack = tool->parent()->toWorldSpace(*step.back.to);
+        EXPECT_TRUE(screen.contains(rack)) << step.name << "'s rack at " << rack.x << ", " << rack.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTableTest, testing::ValuesIn(levelNumbers()), levelName);
 
 }  // namespace

@@ -36,6 +36,10 @@ constexpr float kMaxLife = 60;
 constexpr float kMaxSize = 2048;
 constexpr float kMaxDistance = 10000;  // points, points a second, points a second squared
 constexpr float kMaxDegrees = 3600;
+// What one system draws in a frame, in design points squared: eight screens' worth. Thousands of
+// particles each as large as the screen would take a software renderer seconds a frame; the
+// particles past this are left out of that frame.
+constexpr float kMaxDrawnArea = 8 * kDesignSize.width * kDesignSize.height;
 constexpr int kDotSize = 32;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -343,11 +347,15 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world, float alpha) 
     // Particles live in the parent's space: they stay where they were born when the system moves.
     const Affine space = parent() ? parent()->nodeToWorld() : world * nodeToParent().inverse();
     const Color tint = color();
+    const float scale = std::fabs(space.a * space.d - space.b * space.c);
+    float drawn = 0;
     for (const Particle& p : emitter_->particles) {
         float t = static_cast<float>(p.age / p.life);
         float secs = static_cast<float>(p.age);
         Vec2 at = p.origin + p.velocity * secs + config_->gravity * (0.5f * secs * secs);
         float size = lerp(p.startSize, p.endSize, t);
+        drawn += size * size * scale;
+        if (drawn > kMaxDrawnArea) break;
         double spin = lerp(p.startSpin, p.endSpin, t) * kPi / 180;
         float cs = static_cast<float>(std::cos(spin)), sn = static_cast<float>(std::sin(spin));
         Affine local{cs, -sn, sn, cs, at.x, at.y};  // clockwise, like node rotation

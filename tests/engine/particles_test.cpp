@@ -197,6 +197,27 @@ TEST_F(ParticlesTest, BadFilesAreErrorsAndGiveAnEmptySystem) {
     EXPECT_NE(trace.of("log").back()["text"].get<std::string>().find("nowhere.plist"), std::string::npos);
 }
 
+// Ten thousand particles as large as a file may make them would cover the screen thousands of times
+// and take a software renderer seconds a frame: a frame draws eight screens' worth of one system, the
+// oldest particles first, and many small ones whole.
+TEST_F(ParticlesTest, AFrameDrawsABoundedAreaOfParticles) {
+    const auto file = [&](const char* name, int size) {
+        std::string path = engine->files.writablePath(name);
+        std::ofstream(path) << "<particles version=\"1\"><maxParticles>10000</maxParticles>"
+                               "<emissionRate>100000</emissionRate><life value=\"60\"/>"
+                               "<startSize value=\"" << size << "\"/><endSize value=\"" << size << "\"/></particles>";
+        return path;
+    };
+    ParticleSystem* huge = add(file("huge.plist", 1024));
+    ParticleSystem* small = add(file("small.plist", 8));
+    advance(0.2);
+    ASSERT_EQ(huge->liveCount(), 10000u);
+    ASSERT_EQ(small->liveCount(), 10000u);
+    const size_t screens = 8 * 960 * 640 / (1024 * 1024);
+    EXPECT_EQ(drawn(*huge).size(), 6 * screens);
+    EXPECT_EQ(drawn(*small).size(), 6u * 10000);
+}
+
 // Without a rate the system emits maxParticles a life; a life of 1e-30 s would ask for 1e32 a second,
 // which the emitter could never step through. Bounded, a tick spawns a few thousand at most.
 TEST_F(ParticlesTest, TheRateATinyLifeGivesIsBounded) {

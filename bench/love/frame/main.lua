@@ -58,14 +58,6 @@ function love.run()
         end
         love.graphics.present()
     end
-    for _ = 1, 3 do draw() end
-    local turns = {}
-    for _ = 1, 9 do
-        local start = love.timer.getTime()
-        for _ = 1, 30 do draw() end
-        turns[#turns + 1] = (love.timer.getTime() - start) / 30
-    end
-    table.sort(turns)
-    print(string.format("%.9f", turns[5]))
+    dofile(love.filesystem.getSource() .. "/../turns.lua")(draw)
     return function() return 0 end
 end

@@ -98,13 +98,16 @@ std::optional<std::string> Files::resolve(const std::string& name) const {
 std::optional<std::string> Files::read(const std::string& name) const {
     auto path = resolve(name);
     if (!path) return std::nullopt;
-    return readFile(*path);
+    Result<std::string> bytes = readFile(*path);
+    if (!bytes) return std::nullopt;
+    return bytes.take();
 }
 
 void Files::setWritableFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     writable_ = std::move(folder);
-    makePrivateFolder(writable_);
+    // A folder that cannot be made shows in the first write there, which says so.
+    (void)makePrivateFolder(writable_);
 }
 
 std::string Files::writablePath(const std::string& fileName) const { return writable_ + "/" + fileName; }
@@ -120,23 +123,22 @@ int Files::removePartialFiles() const {
     return removed;
 }
 
-std::string makePrivateFolder(const std::string& path) {
+Result<void> makePrivateFolder(const std::string& path) {
+    using R = Result<void>;
     fs::path made;
     for (const auto& part : fs::path(path)) {
         made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return describe("cannot make", made.string(), errno);
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            return R::failure(describe("cannot make", made.string(), errno));
     }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return describe("cannot inspect", path, errno);
-    if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
-    return {};
+    if (::stat(path.c_str(), &st) != 0) return R::failure(describe("cannot inspect", path, errno));
+    if (!S_ISDIR(st.st_mode)) return R::failure(path + " is not a folder");
+    return R::success();
 }
 
-std::optional<std::string> readFile(const std::string& path, std::string* error) {
-    auto fail = [error](std::string why) -> std::optional<std::string> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
+Result<std::string> readFile(const std::string& path) {
+    auto fail = [](std::string why) { return Result<std::string>::failure(std::move(why)); };
     // Non-blocking, so that opening a FIFO does not wait for a writer; a regular file reads as usual.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(describe("cannot open", path, errno));
@@ -165,7 +167,7 @@ std::optional<std::string> readFile(const std::string& path, std::string* error)
         out.append(buffer, size_t(n));
     }
     ::close(fd);
-    return out;
+    return Result<std::string>::success(std::move(out));
 }
 
 std::string outputProblem(const std::string& path, const std::string& privateFolder) {
@@ -205,36 +207,32 @@ int openOutput(const std::string& path, const std::string& privateFolder, std::s
     return fd;
 }
 
-std::string writePartialFile(const std::string& path, std::string_view data, std::string* error) {
+Result<std::string> writePartialFile(const std::string& path, std::string_view data) {
+    using R = Result<std::string>;
     std::string partial = path + std::string(kPartialMark) + std::string(kPartialRandom, 'X');
     int fd = ::mkstemp(partial.data());
-    if (fd < 0) {
-        *error = describe("cannot create a file beside", path, errno);
-        return {};
-    }
+    if (fd < 0) return R::failure(describe("cannot create a file beside", path, errno));
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok) return partial;
+    if (ok) return R::success(std::move(partial));
     ::unlink(partial.c_str());
-    *error = describe("cannot write", path, err);
-    return {};
+    return R::failure(describe("cannot write", path, err));
 }
 
-std::string replaceFile(const std::string& path, std::string_view data) {
-    std::string error;
-    std::string partial = writePartialFile(path, data, &error);
-    if (partial.empty()) return error;
-    if (::rename(partial.c_str(), path.c_str()) == 0) {
+Result<void> replaceFile(const std::string& path, std::string_view data) {
+    Result<std::string> partial = writePartialFile(path, data);
+    if (!partial) return Result<void>::failure(partial.error());
+    if (::rename(partial->c_str(), path.c_str()) == 0) {
         syncFolderOf(path);
-        return {};
+        return Result<void>::success();
     }
     int err = errno;
-    ::unlink(partial.c_str());
-    return describe("cannot write", path, err);
+    ::unlink(partial->c_str());
+    return Result<void>::failure(describe("cannot write", path, err));
 }
 
 int linkInPlace(const std::string& partial, const std::string& path) {

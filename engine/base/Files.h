@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace eng {
 
 class Files {
@@ -44,18 +46,17 @@ inline constexpr std::string_view kPartialMark = ".part-";
 
 // Makes the folder PATH and every missing folder above it, each readable by the user alone (0700, as
 // the base directory rules ask of the folders an application makes); folders that exist keep their
-// modes. Returns an empty string, or what went wrong.
-std::string makePrivateFolder(const std::string& path);
+// modes.
+Result<void> makePrivateFolder(const std::string& path);
 
-// Reads a regular file by full path. Anything else (a folder, a FIFO, a device) is refused without
-// waiting on it. On failure returns nullopt and, if ERROR is given, says why.
-std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
+// Reads a regular file by full path: its bytes. Anything else (a folder, a FIFO, a device) is refused
+// without waiting on it.
+Result<std::string> readFile(const std::string& path);
 
 // Writes DATA to PATH so that PATH is always either its old content or all of DATA: through a fresh
 // partial file beside it, every write and the close checked, synced, renamed over PATH, then the
-// folder synced. Returns an empty string, or what went wrong (PATH is then as it was and no partial
-// file is left).
-std::string replaceFile(const std::string& path, std::string_view data);
+// folder synced. On failure PATH is as it was and no partial file is left.
+Result<void> replaceFile(const std::string& path, std::string_view data);
 
 // Why PATH cannot take what a run writes out for its user (a trace, a recording, a snapshot, a
 // dump), or an empty string when it can: it must be a regular file or not exist yet (a FIFO, a device
@@ -68,8 +69,8 @@ std::string outputProblem(const std::string& path, const std::string& privateFol
 int openOutput(const std::string& path, const std::string& privateFolder, std::string* error);
 
 // The first half of replaceFile: DATA written whole and synced to a fresh partial file beside PATH,
-// whose name is returned. On failure returns an empty string with *ERROR set, and leaves no file.
-std::string writePartialFile(const std::string& path, std::string_view data, std::string* error);
+// whose name is returned. On failure no file is left.
+Result<std::string> writePartialFile(const std::string& path, std::string_view data);
 
 // Puts the whole file PARTIAL in place as PATH only if no file has that name, so nothing is ever
 // replaced, then syncs the folder. Returns 0, or the errno (EEXIST: the name is taken; PARTIAL stays).

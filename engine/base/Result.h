@@ -1,6 +1,7 @@
 #pragma once
 // How every call that can fail says so: a Result holds the value, or the error message saying what is
 // wrong and where (the file, the address, the call that failed). Result<void> is success or an error.
+// Its calls are std::expected's, so that code reads the same once the standard one can be used.
 #include <string>
 #include <utility>
 
@@ -17,6 +18,11 @@ public:
     const std::string& error() const { return error_; }
     T& value() { return value_; }
     const T& value() const { return value_; }
+    T& operator*() { return value_; }
+    const T& operator*() const { return value_; }
+    T* operator->() { return &value_; }
+    const T* operator->() const { return &value_; }
+    T value_or(T other) const { return ok() ? value_ : std::move(other); }
     T take() { return std::move(value_); }
 
 private:

@@ -50,7 +50,7 @@ std::optional<std::string> readPictureFile(const std::string& path, int* width, 
     else if (*width > kMaxPictureSide || *height > kMaxPictureSide)
         why = "picture larger than the game draws: " + path + " (" + std::to_string(*width) + " x " +
               std::to_string(*height) + ", at most " + std::to_string(kMaxPictureSide) + " a side)";
-    if (why.empty()) return bytes;
+    if (why.empty()) return bytes.take();
     if (error) *error = why;
     return std::nullopt;
 }

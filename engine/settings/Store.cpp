@@ -210,9 +210,9 @@ struct Store::Writer {
             pending.reset();
             const uint64_t upTo = handed;
             lock.unlock();
-            std::string error = replace(job.path, job.data);
+            Result<void> done = replace(job.path, job.data);
             lock.lock();
-            if (!error.empty()) failures.push_back(std::move(error));
+            if (!done) failures.push_back(done.error());
             written = upTo;
             idle.notify_all();
         }
@@ -246,29 +246,26 @@ void Store::open(const std::string& file) {
     std::error_code ec;
     if (!fs::exists(file, ec) && !ec) return;
 
-    std::string why;
-    std::optional<std::string> bytes;
     if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) > kMaxFileBytes)
         return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    bytes = readFile(file, &why);
+    Result<std::string> bytes = readFile(file);
     if (!bytes) {
         persists_ = false;
-        log_.debug("Store", "settings file " + file + " cannot be read (" + why +
+        log_.debug("Store", "settings file " + file + " cannot be read (" + bytes.error() +
                                 "); left as it is; starting from defaults, and this run saves no settings");
         return;
     }
-    std::string problem;
-    auto entries = read(*bytes, &problem);
-    if (!entries) return moveAside(problem);
+    auto entries = read(*bytes);
+    if (!entries) return moveAside(entries.error());
     values_ = std::move(*entries);
 }
 
-std::optional<std::map<std::string, Store::Value>> Store::read(const std::string& bytes, std::string* problem) {
+Result<std::map<std::string, Store::Value>> Store::read(const std::string& bytes) {
+    using R = Result<std::map<std::string, Value>>;
     std::map<std::string, Value> entries;
     std::string why = parse(bytes, entries);
-    if (why.empty()) return entries;
-    if (problem) *problem = why;
-    return std::nullopt;
+    if (why.empty()) return R::success(std::move(entries));
+    return R::failure(std::move(why));
 }
 
 void Store::moveAside(const std::string& problem) {

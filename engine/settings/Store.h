@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "engine/base/Log.h"
+#include "engine/base/Result.h"
 #include "engine/base/Trace.h"
 
 namespace eng {
@@ -20,8 +21,8 @@ namespace eng {
 class Store {
 public:
     using Value = std::variant<bool, int32_t, std::string>;
-    // Writes DATA over the file at PATH; returns an empty string or what went wrong.
-    using Replace = std::function<std::string(const std::string& path, std::string_view data)>;
+    // Writes DATA over the file at PATH.
+    using Replace = std::function<Result<void>(const std::string& path, std::string_view data)>;
 
     // A string value and a key keep at most what takes this many bytes in the file, entities
     // counted (cut at a character's start).
@@ -42,9 +43,8 @@ public:
     // error) is left as it is: the store starts empty and never saves over it. Either way one log line.
     void open(const std::string& file);
 
-    // The entries of a settings file's BYTES as open reads them, or nullopt with *PROBLEM saying what
-    // does not parse.
-    static std::optional<std::map<std::string, Value>> read(const std::string& bytes, std::string* problem);
+    // The entries of a settings file's BYTES as open reads them, or what does not parse.
+    static Result<std::map<std::string, Value>> read(const std::string& bytes);
 
     bool getBool(const std::string& key, bool def = false) const;
     int32_t getInt(const std::string& key, int32_t def = 0) const;

@@ -66,11 +66,10 @@ void DesktopPlatform::keepPhoto(const std::string& path) {
         logLine("no pictures folder (no HOME); the photo stays only at " + path);
         return;
     }
-    std::string error;
-    if (auto kept = keepInAlbum(path, folder, std::time(nullptr), &error))
+    if (Result<std::string> kept = keepInAlbum(path, folder, std::time(nullptr)))
         logLine("kept a copy of the photo in the album: " + *kept);
     else
-        logLine("cannot keep the photo in the album: " + error);
+        logLine("cannot keep the photo in the album: " + kept.error());
 }
 
 }  // namespace eng

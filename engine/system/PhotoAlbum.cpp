@@ -59,30 +59,25 @@ std::string picturesFolder() {
     return pictures.empty() ? home + "/Pictures" : pictures;
 }
 
-std::optional<std::string> keepInAlbum(const std::string& photo, const std::string& folder, std::time_t now,
-                                       std::string* error) {
-    auto fail = [error](const std::string& why) -> std::optional<std::string> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    std::string readError;
-    auto data = readFile(photo, &readError);
-    if (!data) return fail(readError);
+Result<std::string> keepInAlbum(const std::string& photo, const std::string& folder, std::time_t now) {
+    auto fail = [](std::string why) { return Result<std::string>::failure(std::move(why)); };
+    Result<std::string> data = readFile(photo);
+    if (!data) return fail(data.error());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail("cannot make " + folder + ": " + ec.message());
     // Written whole beside the album under a hidden name, then given the first free dated name: a
     // photo cut short by a full disk or a kill never shows in the album, and an earlier one is never
     // replaced.
-    std::string writeError;
-    std::string partial =
-        writePartialFile((std::filesystem::path(folder) / std::string(".").append(datedName(now, 1))).string(), *data, &writeError);
-    if (partial.empty()) return fail(writeError);
+    Result<std::string> written = writePartialFile(
+        (std::filesystem::path(folder) / std::string(".").append(datedName(now, 1))).string(), *data);
+    if (!written) return fail(written.error());
+    const std::string& partial = *written;
     for (int copy = 1; copy < 1000; ++copy) {
         std::string path = (std::filesystem::path(folder) / datedName(now, copy)).string();
         int err = linkInPlace(partial, path);
         if (err == EEXIST) continue;
-        if (err == 0) return path;
+        if (err == 0) return Result<std::string>::success(std::move(path));
         ::unlink(partial.c_str());
         return fail("cannot write " + path + ": " + std::strerror(err));
     }

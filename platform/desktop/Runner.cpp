@@ -84,9 +84,9 @@ void ticksFor(eng::Engine& engine, double seconds) {
 }
 
 bool makeDataDir(const std::string& dir) {
-    std::string error = eng::makePrivateFolder(dir);
-    if (error.empty()) return true;
-    std::fprintf(stderr, "puppy-salon: cannot create the data folder %s\n", error.c_str());
+    eng::Result<void> made = eng::makePrivateFolder(dir);
+    if (made) return true;
+    std::fprintf(stderr, "puppy-salon: cannot create the data folder %s\n", made.error().c_str());
     return false;
 }
 

@@ -400,10 +400,9 @@ int runScenario(const std::vector<std::string>& files, eng::Engine& engine, Game
     const std::string& file = files.front();
     std::string script;
     for (const std::string& part : files) {
-        std::string why;
-        auto text = eng::readFile(part, &why);
+        eng::Result<std::string> text = eng::readFile(part);
         if (!text) {
-            std::fprintf(stderr, "puppy-salon: cannot read script %s: %s\n", part.c_str(), why.c_str());
+            std::fprintf(stderr, "puppy-salon: cannot read script %s: %s\n", part.c_str(), text.error().c_str());
             return kExitUsage;
         }
         script += *text;

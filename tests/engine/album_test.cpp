@@ -70,11 +70,11 @@ TEST_F(AlbumTest, EveryPhotoGetsADatedNameOfItsOwnAfterTheProduct) {
     std::time_t now = 1700000000;
     std::string error;
     std::ofstream(photo, std::ios::binary) << "first";
-    auto first = eng::keepInAlbum(photo.string(), album.string(), now, &error);
+    auto first = eng::keepInAlbum(photo.string(), album.string(), now);
     std::ofstream(photo, std::ios::binary) << "second";
-    auto second = eng::keepInAlbum(photo.string(), album.string(), now, &error);
-    auto third = eng::keepInAlbum(photo.string(), album.string(), now + 1, &error);
-    ASSERT_TRUE(first && second && third) << error;
+    auto second = eng::keepInAlbum(photo.string(), album.string(), now);
+    auto third = eng::keepInAlbum(photo.string(), album.string(), now + 1);
+    ASSERT_TRUE(first && second && third) << first.error() << second.error() << third.error();
     EXPECT_EQ(fs::path(*first).parent_path(), album);
     eng::setProduct({});
     EXPECT_EQ(fs::path(*first).filename().string().rfind("Kennel Club 20", 0), 0u) << *first;
@@ -85,13 +85,13 @@ TEST_F(AlbumTest, EveryPhotoGetsADatedNameOfItsOwnAfterTheProduct) {
 }
 
 TEST_F(AlbumTest, AMissingPhotoOrAnUnwritableFolderIsReported) {
-    std::string error;
-    EXPECT_FALSE(eng::keepInAlbum((home / "none.png").string(), (home / "Pictures").string(), 0, &error));
-    EXPECT_NE(error.find("none.png"), std::string::npos);
+    auto missing = eng::keepInAlbum((home / "none.png").string(), (home / "Pictures").string(), 0);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("none.png"), std::string::npos);
     fs::path photo = home / "p.png";
     std::ofstream(photo) << "x";
     std::ofstream(home / "file") << "not a folder";
-    EXPECT_FALSE(eng::keepInAlbum(photo.string(), (home / "file/Pictures").string(), 0, &error));
+    EXPECT_FALSE(eng::keepInAlbum(photo.string(), (home / "file/Pictures").string(), 0));
 }
 
 // A disk that fills up during the copy: nothing appears under a photo's name, nor is left beside it.
@@ -100,14 +100,12 @@ TEST_F(AlbumTest, APhotoThatCannotBeWrittenWholeIsNotKept) {
     fs::path album = home / "Pictures";
     std::ofstream(photo, std::ios::binary) << std::string(64 * 1024, 'p');
     fs::create_directories(album);
-    std::string error;
-    std::optional<std::string> kept;
-    {
+    auto kept = [&] {
         eng::test::FileSizeLimit fullDisk(4096);
-        kept = eng::keepInAlbum(photo.string(), album.string(), 1700000000, &error);
-    }
+        return eng::keepInAlbum(photo.string(), album.string(), 1700000000);
+    }();
     EXPECT_FALSE(kept) << "kept " << *kept;
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(kept.error().find("cannot write"), std::string::npos) << kept.error();
     EXPECT_TRUE(fs::is_empty(album)) << "neither a cut photo nor a partial file is left";
 }
 

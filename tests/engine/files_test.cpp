@@ -52,18 +52,18 @@ TEST_F(FilesTest, ReadFileRefusesWhatIsNotARegularFile) {
         {path("missing"), "No such file"},
     };
     for (const auto& [file, why] : cases) {
-        std::string error;
-        EXPECT_FALSE(eng::readFile(file, &error)) << file;
-        EXPECT_NE(error.find(why), std::string::npos) << file << ": " << error;
+        eng::Result<std::string> read = eng::readFile(file);
+        EXPECT_FALSE(read) << file;
+        EXPECT_NE(read.error().find(why), std::string::npos) << file << ": " << read.error();
     }
     write("plain", "text");
-    EXPECT_EQ(eng::readFile(path("plain")), "text");
+    EXPECT_EQ(eng::readFile(path("plain")).value_or(""), "text");
 }
 
 TEST_F(FilesTest, ReplaceFileSwapsTheWholeContentAndLeavesNothingElse) {
     write("settings.xml", "old");
-    EXPECT_EQ(eng::replaceFile(path("settings.xml"), "new content"), "");
-    EXPECT_EQ(eng::readFile(path("settings.xml")), "new content");
+    EXPECT_TRUE(eng::replaceFile(path("settings.xml"), "new content").ok());
+    EXPECT_EQ(eng::readFile(path("settings.xml")).value_or(""), "new content");
     EXPECT_EQ(names(), std::set<std::string>{"settings.xml"});
 }
 
@@ -72,10 +72,10 @@ TEST_F(FilesTest, AReplaceThatDoesNotFitLeavesTheOldFileAndNoPartial) {
     std::string error;
     {
         eng::test::FileSizeLimit fullDisk(8 * 1024);
-        error = eng::replaceFile(path("shot.png"), std::string(64 * 1024, 'x'));
+        error = eng::replaceFile(path("shot.png"), std::string(64 * 1024, 'x')).error();
     }
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_EQ(eng::readFile(path("shot.png")), "the last good picture");
+    EXPECT_EQ(eng::readFile(path("shot.png")).value_or(""), "the last good picture");
     EXPECT_EQ(names(), std::set<std::string>{"shot.png"});
 }
 
@@ -84,13 +84,13 @@ TEST_F(FilesTest, PrivateFoldersAreMadeForTheUserAloneAndFoldersThatExistKeepThe
     mode_t oldMask = ::umask(022);
     fs::create_directories(folder / "shared");
     fs::permissions(folder / "shared", fs::perms(0755));
-    std::string made = eng::makePrivateFolder(path("shared/new/puppy-salon"));
-    std::string again = eng::makePrivateFolder(path("shared/new/puppy-salon"));
+    eng::Result<void> made = eng::makePrivateFolder(path("shared/new/puppy-salon"));
+    eng::Result<void> again = eng::makePrivateFolder(path("shared/new/puppy-salon"));
     write("file", "in the way");
-    std::string blocked = eng::makePrivateFolder(path("file/puppy-salon"));
+    std::string blocked = eng::makePrivateFolder(path("file/puppy-salon")).error();
     ::umask(oldMask);
-    EXPECT_EQ(made, "");
-    EXPECT_EQ(again, "") << "a folder that exists is fine";
+    EXPECT_TRUE(made) << made.error();
+    EXPECT_TRUE(again) << "a folder that exists is fine: " << again.error();
     auto mode = [&](const std::string& name) { return fs::status(folder / name).permissions() & fs::perms::all; };
     EXPECT_EQ(mode("shared/new/puppy-salon"), fs::perms(0700));
     EXPECT_EQ(mode("shared/new"), fs::perms(0700));

@@ -279,7 +279,7 @@ TEST_F(SoftwareRenderTest, DamagedPicturesAreFoundWhenDecodedNowAndHugeOnesAreRe
     const std::string good = *eng::readFile((folder / "good.png").string());
     auto damaged = [&](const char* name, std::string bytes) {
         const std::string path = (folder / name).string();
-        EXPECT_EQ(eng::replaceFile(path, bytes), "");
+        EXPECT_TRUE(eng::replaceFile(path, bytes).ok());
         return path;
     };
     std::string flipped = good, huge = good;

@@ -221,12 +221,12 @@ TEST(PictureUseDeathTest, TouchedPicturesMustDecodeInFullShownOnesNeedNot) {
     const std::pair<std::string, std::string> damaged[] = {
         {"cut.png", whole.substr(0, whole.size() - 30)}, {"flipped.png", flipped}, {"huge.png", huge}};
     for (const auto& [name, bytes] : damaged)
-        ASSERT_EQ(eng::replaceFile((folder / name).string(), bytes), "");
-    ASSERT_EQ(eng::replaceFile((folder / "pictures.csb").string(), R"({"format": "puppy-scene", "version": 1,
+        ASSERT_TRUE(eng::replaceFile((folder / name).string(), bytes).ok());
+    ASSERT_TRUE(eng::replaceFile((folder / "pictures.csb").string(), R"({"format": "puppy-scene", "version": 1,
         "root": {"children": [{"name": "whole", "type": "Sprite", "image": "whole.png"},
                               {"name": "cut", "type": "Sprite", "image": "cut.png"},
                               {"name": "flipped", "type": "Sprite", "image": "flipped.png"},
-                              {"name": "huge", "type": "Sprite", "image": "huge.png"}]}})"), "");
+                              {"name": "huge", "type": "Sprite", "image": "huge.png"}]}})").ok());
     auto root = eng::requireNode("pictures.csb");
     EXPECT_EQ(eng::requireChild(*root, "whole").contentSize().width, 16);
     EXPECT_EXIT(eng::requireChild(*root, "cut"), missing,

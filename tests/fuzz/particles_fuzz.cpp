@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A fresh name each time: the parsed-file cache knows a file by its name, time stamp and size.
     static int count = 0;
     const std::string path = engine.files.writablePath("fuzz-" + std::to_string(count++) + ".plist");
-    if (!eng::replaceFile(path, fuzz::text(data, size)).empty()) return 0;
+    if (!eng::replaceFile(path, fuzz::text(data, size))) return 0;
     auto scene = eng::Scene::create();
     auto system = eng::ParticleSystem::create(path);
     system->setPosition(eng::kDesignCentre);

@@ -15,8 +15,7 @@ bool xmlSafe(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string problem;
-    auto entries = eng::Store::read(fuzz::text(data, size), &problem);
+    auto entries = eng::Store::read(fuzz::text(data, size));
     if (!entries) return 0;
     for (auto& [key, value] : *entries) {
         const auto* text = std::get_if<std::string>(&value);

@@ -435,7 +435,7 @@ std::string encodeAndReplace(const std::string& path, int w, int h, const uint8_
                              WorkerPool& pool) {
     std::string why;
     auto png = encodePng(w, h, pixels, pitch, pool, &why);
-    return png ? replaceFile(path, *png) : why;
+    return png ? replaceFile(path, *png).error() : why;
 }
 
 const char* const kNoFrame = "no frame kept; call requestFrame() before the frame to save";

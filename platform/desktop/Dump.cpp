@@ -47,9 +47,8 @@ Json dumpStage(const eng::Engine& engine) {
     return out;
 }
 
-bool writeDump(const eng::Engine& engine, const std::string& path, std::string* error) {
-    *error = eng::replaceFile(path, dumpStage(engine).dump(1) + '\n');
-    return error->empty();
+eng::Result<void> writeDump(const eng::Engine& engine, const std::string& path) {
+    return eng::replaceFile(path, dumpStage(engine).dump(1) + '\n');
 }
 
 }  // namespace desktop

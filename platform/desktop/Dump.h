@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Result.h"
+
 namespace eng {
 class Engine;
 }
@@ -14,7 +16,7 @@ namespace desktop {
 
 // The tree of ENGINE's running scene; "scene" and "root" are null when no scene runs.
 nlohmann::ordered_json dumpStage(const eng::Engine& engine);
-// Writes dumpStage to PATH. False (with *error set) if the file cannot be written.
-bool writeDump(const eng::Engine& engine, const std::string& path, std::string* error);
+// Writes dumpStage to PATH.
+eng::Result<void> writeDump(const eng::Engine& engine, const std::string& path);
 
 }  // namespace desktop

@@ -336,7 +336,11 @@ private:
     void dump(const std::string& file) {
         if (!pace_.outputs) return;
         std::string error = eng::outputProblem(file, engine_.files.writableFolder());
-        if (error.empty() && writeDump(engine_, file, &error)) return;
+        if (error.empty()) {
+            eng::Result<void> written = writeDump(engine_, file);
+            if (written) return;
+            error = written.error();
+        }
         throw Failure{"dump failed: " + error, kExitCannotStart};
     }
 

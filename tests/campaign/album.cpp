@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     }
     const int count = std::atoi(argv[3]);
     for (int n = 0; n < count; ++n) {
-        std::string error;
-        if (!eng::keepInAlbum(argv[1], argv[2], std::time(nullptr), &error)) {
-            std::fprintf(stderr, "campaign-album: %s\n", error.c_str());
+        eng::Result<std::string> kept = eng::keepInAlbum(argv[1], argv[2], std::time(nullptr));
+        if (!kept) {
+            std::fprintf(stderr, "campaign-album: %s\n", kept.error().c_str());
             return 1;
         }
     }

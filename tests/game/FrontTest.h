@@ -6,6 +6,8 @@
 // exit dialog: once "exitIn" has played, "yes" and "no" centred at (360, 150) and (600, 150).
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,11 @@ protected:
     }
     // Advances to virtual time T (seconds since the engine was made).
     void advanceTo(double t) { advance(t - engine->time()); }
+    // Ticks until DONE holds, at most SECONDS of virtual time.
+    void advanceUntil(const std::function<bool()>& done, double seconds = 20) {
+        for (long i = 0; i < std::lround(seconds * 30) && !done(); ++i) tick();
+        ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
+    }
 
     // The sound button's picture in the running scene.
     std::string soundPicture() const {

@@ -96,11 +96,6 @@ protected:
     }
     static const char* draggedOf(const Play& p) { return p.dragged ? p.dragged : p.touched; }
 
-    // Ticks until DONE holds, at most SECONDS of virtual time.
-    void advanceUntil(const std::function<bool()>& done, double seconds = 20) {
-        for (long i = 0; i < std::lround(seconds * 30) && !done(); ++i) tick();
-        ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
-    }
     // Seconds from FROM (a virtual time already passed) until DONE first holds.
     double secondsUntil(double from, const std::function<bool()>& done) {
         advanceUntil(done);

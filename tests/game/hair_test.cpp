@@ -48,11 +48,6 @@ protected:
     bool gateOpen() const { return keys::touchState.get(); }
     int opacityOf(const char* name) const { return node(name)->opacity(); }
 
-    // Ticks until DONE holds, at most SECONDS of virtual time.
-    void advanceUntil(const std::function<bool()>& done, double seconds = 20) {
-        for (long i = 0; i < std::lround(seconds * 30) && !done(); ++i) tick();
-        ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
-    }
     // Rubs COUNT moves over the target of P, alternating 20 points either side of its centre.
     void rub(const Play& p, int count) {
         for (int i = 0; i < count; ++i) move(at(p.target) + Vec2{i % 2 ? -20.0f : 20.0f, 0});

@@ -105,11 +105,6 @@ protected:
         return nullptr;
     }
 
-    // Ticks until DONE holds, at most SECONDS of virtual time.
-    void advanceUntil(const std::function<bool()>& done, double seconds = 20) {
-        for (long i = 0; i < std::lround(seconds * 30) && !done(); ++i) tick();
-        ASSERT_TRUE(done()) << "not reached within " << seconds << " s";
-    }
     // COUNT moves on the head, alternating 20 points either side of its centre.
     void rubHead(int count) {
         for (int i = 0; i < count; ++i) move(head() + Vec2{i % 2 ? -20.0f : 20.0f, 0});

@@ -338,11 +338,14 @@ void Engine::finishWrites() {
 
 // --- services -------------------------------------------------------------------------------------
 
-bool Engine::openUrl(const std::string& url) {
+bool Engine::opensUrl(const std::string& url) {
     std::string scheme = schemeOf(url);
     bool allowed = std::find(std::begin(kUrlSchemes), std::end(kUrlSchemes), scheme) != std::end(kUrlSchemes);
-    if (allowed && scheme != "market") allowed = url.compare(scheme.size(), 3, "://") == 0;
-    if (!allowed) {
+    return allowed && (scheme == "market" || url.compare(scheme.size(), 3, "://") == 0);
+}
+
+bool Engine::openUrl(const std::string& url) {
+    if (!opensUrl(url)) {
         log.debug("OpenUrl", "refused to open an address that is not http, https or market: " + url);
         return false;
     }

@@ -43,7 +43,7 @@ private:
     bool holes_ = false;
 };
 
-// What the platform lays over every scene (the parents' gate): drawn on top, it gets each touch that
+// What an app lays over every scene (a parents' gate): drawn on top, it gets each touch that
 // begins while it is up and the back key, so the game below sees none of them; the scenes keep running.
 class Overlay {
 public:
@@ -122,6 +122,8 @@ public:
     // Hands http, https and market addresses to the platform (traced as open_url); anything else is
     // logged and dropped. Returns whether it was handed on.
     bool openUrl(const std::string& url);
+    // Whether openUrl would hand URL on.
+    static bool opensUrl(const std::string& url);
     // Renders the next frame into FILE in the writable folder; DONE(ok, full path) runs a tick later.
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.

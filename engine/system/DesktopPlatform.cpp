@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 
@@ -21,6 +22,18 @@ void logLine(const std::string& text) {
 }
 }  // namespace
 
+std::string storeWebPage(const std::string& url) {
+    static const std::string kMarket = "market:";
+    if (url.size() < kMarket.size() || !std::equal(kMarket.begin(), kMarket.end(), url.begin(),
+                                                   [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); }))
+        return url;
+    std::string rest = url.substr(kMarket.size());
+    if (rest.rfind("//", 0) == 0) rest.erase(0, 2);
+    if (rest.rfind("details?", 0) == 0) return "https://play.google.com/store/apps/" + rest;
+    if (rest.rfind("search?", 0) == 0) return "https://play.google.com/store/" + rest;
+    return {};
+}
+
 DesktopPlatform::~DesktopPlatform() { reapFinished(); }
 
 void DesktopPlatform::reapFinished() {
@@ -30,8 +43,13 @@ void DesktopPlatform::reapFinished() {
 
 void DesktopPlatform::openUrl(const std::string& url) {
     reapFinished();
+    std::string argument = storeWebPage(url);
+    if (argument.empty()) {
+        logLine("no web page for the store address " + url);
+        return;
+    }
+    if (argument != url) logLine("the store address " + url + " opens as " + argument);
     std::string program = "xdg-open";
-    std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
 
     // The opener starts with default signal handling and nothing blocked, whatever this process set.

@@ -9,6 +9,10 @@
 
 namespace eng {
 
+// No desktop opens store (market:) addresses: the store's web page for the same app or search, or
+// empty for a store address of another kind. Any other address comes back as it is.
+std::string storeWebPage(const std::string& url);
+
 class DesktopPlatform : public Platform {
 public:
     DesktopPlatform() = default;
@@ -16,7 +20,8 @@ public:
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-    // Starts `xdg-open URL`. If it cannot be started, one log line says so.
+    // Starts `xdg-open URL` (a store address as its web page). If it cannot be started, one log line
+    // says so.
     void openUrl(const std::string& url) override;
     // Copies the photo into the pictures folder under a dated name (PhotoAlbum.h) and logs where.
     void keepPhoto(const std::string& path) override;

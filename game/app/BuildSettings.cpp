@@ -12,7 +12,8 @@ const std::vector<std::pair<std::string, std::string>>& defaults() {
     static const std::vector<std::pair<std::string, std::string>> values = {
         {kBannerFeedUrl, PUPPY_BANNER_FEED_URL},   {kMoreAppsFeedUrl, PUPPY_MORE_APPS_FEED_URL},
         {kPrivacyUrl, PUPPY_PRIVACY_URL},          {kStorePackage, PUPPY_STORE_PACKAGE},
-        {kActivityClass, PUPPY_ACTIVITY_CLASS},
+        {kActivityClass, PUPPY_ACTIVITY_CLASS},    {kParentsGate, PUPPY_PARENTS_GATE},
+        {kNetwork, PUPPY_NETWORK},                  {kKiosk, "off"},
     };
     return values;
 }
@@ -35,5 +36,11 @@ void applyDefaults() {
 }
 
 std::string get(const char* name) { return eng::engine().buildSetting(name); }
+
+bool isSwitch(const std::string& name) { return name == kParentsGate || name == kNetwork || name == kKiosk; }
+
+bool on(const char* name) { return get(name) == "on"; }
+
+bool off(const char* name) { return get(name) == "off"; }
 
 }  // namespace build

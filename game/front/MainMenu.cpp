@@ -4,6 +4,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
+#include "app/ParentsGate.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
@@ -255,7 +256,7 @@ void MainMenu::showRateUs() {
 }
 
 void MainMenu::rateUsYes() {
-    eng::engine().openUrl("market://details?id=" + build::get(build::kStorePackage));
+    parentsGate::openUrl("market://details?id=" + build::get(build::kStorePackage));
     closeRateUs();
     rateUsYesArmed = false;
 }

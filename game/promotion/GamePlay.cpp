@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Keys.h"
+#include "app/ParentsGate.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
@@ -114,5 +115,5 @@ void GamePlay::closePage() {
 void GamePlay::openGameLink(int slot) {
     const std::string link = keys::moregamelinkget(slot).get();
     if (slot >= kFirstSlotNeedingLink && link.empty()) return;
-    eng::engine().openUrl(link);
+    parentsGate::openUrl(link);
 }

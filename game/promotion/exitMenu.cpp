@@ -1,6 +1,8 @@
 #include "promotion/exitMenu.h"
 
+#include "app/BuildSettings.h"
 #include "app/Keys.h"
+#include "app/ParentsGate.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
@@ -113,6 +115,18 @@ void exitMenu::closeDialog() {
     if (hostMenu) hostMenu->setEnabled(true);
 }
 
+// In kiosk mode a grown-up must pass the parents' gate first; the dialog stays up meanwhile.
+void exitMenu::quitGame() {
+    auto quit = [] {
+        keys::exitVisible.set(false);
+        eng::engine().quit(0);
+    };
+    if (build::on(build::kKiosk))
+        parentsGate::ask("quit", quit);
+    else
+        quit();
+}
+
 bool exitMenu::onTouchBegan(const eng::Touch& touch) {
     // An open dialog claims the touch, so the screen below (its buttons, menus, popups and pages) does
     // not react to it, nor to the tap on "no" that closes the dialog.
@@ -122,9 +136,6 @@ bool exitMenu::onTouchBegan(const eng::Touch& touch) {
     // In world space: buttons under a panel shrunk to nothing are never hit.
     const eng::Vec2 at = touch.location;
     if (noButton->worldBoundingBox().contains(at)) closeDialog();
-    if (yesButton->worldBoundingBox().contains(at)) {
-        keys::exitVisible.set(false);
-        eng::engine().quit(0);
-    }
+    if (yesButton->worldBoundingBox().contains(at)) quitGame();
     return claimed;
 }

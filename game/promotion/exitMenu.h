@@ -36,6 +36,7 @@ private:
     bool onTouchBegan(const eng::Touch& touch);
     void openDialog();
     void closeDialog();
+    void quitGame();
 
     eng::Node* hostLayer = nullptr;
     eng::Menu* hostMenu = nullptr;

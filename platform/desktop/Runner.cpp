@@ -5,17 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
+#include "app/ParentsGate.h"
 #include "app/start/GameApplication.h"
 #include "engine/audio/sdl/MixdownAudio.h"
 #include "engine/base/Files.h"
 #include "engine/core/Engine.h"
 #include "engine/net/curl/CurlNetwork.h"
 #include "engine/system/DesktopPlatform.h"
-#include "engine/system/ParentsGate.h"
 #include "engine/window/headless/Headless.h"
 #include "engine/window/sdl/Window.h"
 #include "platform/desktop/Demo.h"
@@ -39,9 +38,15 @@ constexpr eng::Color kLetterbox{0xFF, 0xF6, 0xE6, 0xFF};
 // Headless gates are laid out the same on every run, so scripts and snapshots repeat.
 constexpr uint32_t kHeadlessGateSeed = 1;
 
-std::unique_ptr<eng::Platform> gated(std::unique_ptr<eng::Platform> platform, const Options& options, uint32_t seed) {
-    if (!options.parentsGate) return platform;
-    return std::make_unique<eng::GatedPlatform>(std::move(platform), seed);
+bool switchedOff(const Options& options, const char* name) {
+    auto it = options.buildOverrides.find(name);
+    return it != options.buildOverrides.end() && it->second == "off";
+}
+
+// Switched off, the game gets the offline network: no transfer can leave the machine, whatever asks.
+eng::NetworkFactory network(const Options& options) {
+    if (switchedOff(options, build::kNetwork)) return {};
+    return eng::curlNetwork(options.net);
 }
 
 // The engine made ready for the game, then the game launched on it, the same for every kind of run.
@@ -61,6 +66,7 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
     keys::cookiesShow.set(true);
     for (auto& [name, value] : options.buildOverrides) engine.buildSettings[name] = value;
     build::applyDefaults();
+    if (options.headless) parentsGate::seed(kHeadlessGateSeed);
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
     return true;
@@ -123,8 +129,7 @@ int runHeadless(const Options& options) {
         audio = std::move(device);
     }
     auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::move(audio),
-                                          gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
-                                          eng::curlNetwork(options.net));
+                                          std::make_unique<eng::RecordingPlatform>(), network(options));
     GameApplication app;
     std::vector<std::vector<std::string>> demo;
     if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
@@ -167,8 +172,7 @@ int runWithoutDisplay(Options options, const std::string& why) {
     options.dataDir = (folder / "data").string();
     if (!makeDataDir(options.dataDir)) return kExitCannotStart;
     auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::make_unique<eng::RecordingAudio>(),
-                                          gated(std::make_unique<eng::RecordingPlatform>(), options, kHeadlessGateSeed),
-                                          eng::curlNetwork(options.net));
+                                          std::make_unique<eng::RecordingPlatform>(), network(options));
     GameApplication app;
     if (!launchGame(*engine, options, app)) return kExitCannotStart;
     double done = 0;
@@ -185,15 +189,23 @@ int runWithoutDisplay(Options options, const std::string& why) {
 }
 
 // The title bar's close raises the exit dialog, as the back key does; a second close while the dialog
-// is up, or after a first one that raised none (a screen without the dialog), ends the game.
+// is up, or after a first one that raised none (a screen without the dialog), ends the game (in kiosk
+// mode, once the parents' gate is passed). A close while the gate is up only closes the gate.
 class CloseGuard {
 public:
-    explicit CloseGuard(eng::Engine& engine) : engine_(engine) {}
+    CloseGuard(eng::Engine& engine, bool kiosk) : engine_(engine), kiosk_(kiosk) {}
     bool close() {
-        if (keys::exitVisible.get() || pending_) return true;
-        pending_ = true;
-        engine_.queueKey(eng::Key::Back, true);
-        engine_.queueKey(eng::Key::Back, false);
+        if (engine_.overlay()) {
+            pressBack();
+            return false;
+        }
+        if (!keys::exitVisible.get() && !pending_) {
+            pending_ = true;
+            pressBack();
+            return false;
+        }
+        if (!kiosk_) return true;
+        engine_.post([] { parentsGate::ask("quit", [] { eng::engine().quit(kExitOk); }); });
         return false;
     }
     // Once the dialog has come up, it alone decides what the next close does.
@@ -202,7 +214,12 @@ public:
     }
 
 private:
+    void pressBack() {
+        engine_.queueKey(eng::Key::Back, true);
+        engine_.queueKey(eng::Key::Back, false);
+    }
     eng::Engine& engine_;
+    bool kiosk_;
     bool pending_ = false;
 };
 
@@ -214,8 +231,7 @@ int runWindow(const Options& options, ForwardRequests& forward) {
     std::string caught;
     {
         StartupChatter chatter;
-        window = eng::Window::open(look, gated(std::make_unique<eng::DesktopPlatform>(), options, std::random_device{}()),
-                                   &error, eng::curlNetwork(options.net));
+        window = eng::Window::open(look, std::make_unique<eng::DesktopPlatform>(), &error, network(options));
         caught = chatter.stop();
     }
     if (!window) {
@@ -231,7 +247,7 @@ int runWindow(const Options& options, ForwardRequests& forward) {
         std::fprintf(stderr, "%s\n", calmLine(caught, window->hasSound()).c_str());
         engine.log.debug("Startup", caught);
     }
-    CloseGuard guard(engine);
+    CloseGuard guard(engine, build::on(build::kKiosk));
     eng::Window::Callbacks callbacks;
     callbacks.onBackground = [&app] { app.applicationDidEnterBackground(); };
     callbacks.onForeground = [&app] { app.applicationWillEnterForeground(); };

@@ -13,9 +13,8 @@ inline constexpr int kExitCannotStart = 1;  // the data folder or an output file
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScenario = 3;  // a script line is malformed or its target does not resolve
 
-// The desktop's own settings for --set: "parentsGate=on|off"; "netStallSeconds=N", how long a
-// transfer may bring no byte before it fails (tests of stalled servers need not wait the real limit).
-inline constexpr const char* kParentsGate = "parentsGate";
+// The desktop's own setting for --set: "netStallSeconds=N", how long a transfer may bring no byte
+// before it fails (tests of stalled servers need not wait the real limit).
 inline constexpr const char* kNetStallSeconds = "netStallSeconds";
 inline constexpr double kLongestStallSeconds = 600;
 
@@ -29,7 +28,6 @@ struct Options {
     bool listLevels = false;    // --levels: the table of levels printed, nothing run
     std::string demoDir;        // where the playthroughs are: the project's root, or their installed copy
     std::string recordAudio;    // (headless) WAV of the mixed sound; empty: none
-    bool parentsGate = true;    // every address passes the parents' gate first
     eng::NetLimits net;         // the transfers' limits
     std::string script;   // scenario file; empty: a headless run lasts `seconds`
     double seconds = 10;  // virtual seconds of a headless run without a script

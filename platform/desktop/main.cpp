@@ -27,6 +27,7 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --fullscreen        start in full screen (F11 leaves it)\n"
+    "  --kiosk             leaving the game (its quit, the window's close) needs the parents' gate\n"
     "  --headless          no window, no audio device, a virtual clock\n"
     "  --demo              every level played by itself (in the window, or headless)\n"
     "  --record-audio WAV  (headless) write the mixed sound to WAV, as the desktop mixer would play it\n"
@@ -41,6 +42,7 @@ const char* const kUsage =
     "                      %s\n"
     "  --set parentsGate=off  open addresses without the parents' gate (default: on)\n"
     "  --set netStallSeconds=N  a transfer bringing no byte for N seconds fails (default 10)\n"
+    "  --set network=off   keep the game off the network: no feed, picture or page is asked for\n"
     "  --levels            list the levels as the tools read them (number, name, end, snapshot,\n"
     "                      playthrough) and exit\n"
     "  --help              show this and exit\n"
@@ -80,12 +82,6 @@ double parseSeconds(const std::string& what, const std::string& text, double lon
 void addOverride(desktop::Options& options, const std::string& text) {
     auto eq = text.find('=');
     std::string name = text.substr(0, eq);
-    if (eq != std::string::npos && name == desktop::kParentsGate) {
-        std::string value = text.substr(eq + 1);
-        if (value != "on" && value != "off") throw UsageError{"--set parentsGate wants on or off, not \"" + value + "\""};
-        options.parentsGate = value == "on";
-        return;
-    }
     if (eq != std::string::npos && name == desktop::kNetStallSeconds) {
         options.net.stallSeconds = parseSeconds("--set netStallSeconds", text.substr(eq + 1), desktop::kLongestStallSeconds);
         return;
@@ -93,7 +89,10 @@ void addOverride(desktop::Options& options, const std::string& text) {
     auto& names = build::names();
     if (eq == std::string::npos || std::find(names.begin(), names.end(), name) == names.end())
         throw UsageError{"--set wants NAME=VALUE with NAME one of " + buildSettingNames() + ", not \"" + text + "\""};
-    options.buildOverrides[name] = text.substr(eq + 1);
+    std::string value = text.substr(eq + 1);
+    if (build::isSwitch(name) && value != "on" && value != "off")
+        throw UsageError{"--set " + name + " wants on or off, not \"" + value + "\""};
+    options.buildOverrides[name] = value;
 }
 
 // The options, or nullopt when --help was asked for. Throws UsageError.
@@ -101,7 +100,6 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
     desktop::Options options;
     options.assets = desktop::shippedFolder("assets", PUPPY_ASSETS_DIR);
     options.demoDir = desktop::shippedFolder("demo", PUPPY_DEMO_DIR);
-    options.parentsGate = PUPPY_PARENTS_GATE;
     bool secondsGiven = false;
     std::optional<std::string> dataDir;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -123,6 +121,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
         else if (arg == "--assets") options.assets = value();
         else if (arg == "--trace") options.trace = value();
         else if (arg == "--set") addOverride(options, value());
+        else if (arg == "--kiosk") options.buildOverrides[build::kKiosk] = "on";
         else throw UsageError{"unknown option \"" + arg + "\""};
     }
     if (!options.headless && (!options.script.empty() || secondsGiven || options.firstFrame))

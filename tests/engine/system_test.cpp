@@ -55,6 +55,24 @@ TEST_F(DesktopPlatformTest, HandsTheAddressOverAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(fs::exists("pwned2"));
 }
 
+TEST_F(DesktopPlatformTest, AStoreAddressOpensAsTheStoresWebPage) {
+    installOpener();
+    eng::DesktopPlatform platform;
+    platform.openUrl("market://details?id=com.puppysalon.game");
+    EXPECT_EQ(waitForOpened(), "https://play.google.com/store/apps/details?id=com.puppysalon.game\n");
+}
+
+TEST(StoreWebPage, MapsEachKindOfStoreAddressAndLeavesOthersAlone) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"market://details?id=a.b", "https://play.google.com/store/apps/details?id=a.b"},
+        {"MARKET:details?id=a.b", "https://play.google.com/store/apps/details?id=a.b"},
+        {"market://search?q=pub:Maker", "https://play.google.com/store/search?q=pub:Maker"},
+        {"market://launch?id=a.b", ""},
+        {"https://example.com/market://x", "https://example.com/market://x"},
+    };
+    for (auto& [url, page] : cases) EXPECT_EQ(eng::storeWebPage(url), page) << url;
+}
+
 TEST_F(DesktopPlatformTest, AMissingOpenerIsLoggedAndNothingElseHappens) {
     ::setenv("PATH", bin.string().c_str(), 1);
     eng::DesktopPlatform platform;

@@ -1,6 +1,7 @@
 #pragma once
 // Build settings for game tests: the built-in values, with every address the game would fetch pointed
-// at a loopback port where nothing listens, so no test reaches off this machine.
+// at a loopback port where nothing listens, so no test reaches off this machine, and the parents' gate
+// off, so a screen's own tests see its addresses handed on (the gate's tests turn it on).
 #include "app/BuildSettings.h"
 #include "engine/core/Engine.h"
 
@@ -11,6 +12,7 @@ inline void useOfflineBuildSettings() {
     settings[build::kBannerFeedUrl] = "http://127.0.0.1:9/mobileGameAd.xml";
     settings[build::kMoreAppsFeedUrl] = "http://127.0.0.1:9/mobileGameAd2.xml";
     settings[build::kPrivacyUrl] = "http://127.0.0.1:9/privacy.html";
+    settings[build::kParentsGate] = "off";
     build::applyDefaults();
 }
 

@@ -35,6 +35,7 @@ protected:
         : EngineTest(eng::curlNetwork()), server(moreAppsRoutes(feed), PUPPY_TEST_DATA "/feeds") {
         engine->buildSettings[build::kMoreAppsFeedUrl] = server.url("/mobileGameAd2.xml");
         engine->buildSettings[build::kBannerFeedUrl] = server.url("/mobileGameAd.xml");
+        engine->buildSettings[build::kParentsGate] = "off";  // the slots themselves are tested here
         build::applyDefaults();
     }
     // Ticks until DONE holds and nothing is in flight, for at most ten seconds of real time: the

@@ -93,6 +93,7 @@ TEST_F(PromotionRequests, TheInstanceGoesWithItsEngineAndTheNextEngineMakesItsOw
         std::make_unique<eng::RecordingPlatform>(),
         [](const eng::NetworkHost&) { return std::make_unique<FakeNetwork>(); });
     auto& fresh = static_cast<FakeNetwork&>(engine->net());
+    engine->buildSettings[build::kMoreAppsFeedUrl] = kMoreAppsUrl;
     EXPECT_EQ(promo().downloader, fresh.downloader);
     promo().callforMoreApps();
     EXPECT_EQ(fresh.client.requests.size(), 1u);

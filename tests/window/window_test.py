@@ -389,13 +389,57 @@ class WindowTest(unittest.TestCase):
         game.title_ready()
         game.rate_us_yes()
         game.await_event(ev="gate", url=STORE, step="shown")
-        self.assertIsNotNone(game.seen(ev="open_url", url=STORE), "the game asked as before")
-        wait_for("the gate's cream panel over the title", lambda: game.pixel(480, 640 - 140) == CREAM)
-        game.tap(742, 498)  # the gate's cross
+        wait_for("the gate's cream panel over the title", lambda: game.pixel(480, 640 - 120) == CREAM)
+        game.tap(756, 506)  # the gate's cross
         game.await_event(ev="gate", step="left")
         game.stop()
         self.assertIsNone(game.seen(ev="gate", step="passed"))
+        self.assertIsNone(game.seen(ev="open_url"), "nothing is handed on")
         self.assertFalse(game.opened.exists(), "nothing reached the system's opener")
+
+    def test_a_close_while_the_gate_is_up_closes_the_gate_and_the_next_raises_the_exit_dialog(self):
+        game = self.start()
+        game.title_ready()
+        game.rate_us_yes()
+        game.await_event(ev="gate", step="shown")
+        game.close_button()
+        game.await_event(ev="gate", step="left")
+        game.close_button()
+        # Two closes used to quit here, the first spent on the gate.
+        game.await_event(ev="set", key="exitVisible", value=True)
+        self.assertIsNone(game.process.poll(), "the second close asks, as a first one would")
+
+    def test_in_kiosk_mode_closing_needs_the_parents_gate(self):
+        game = self.start("--kiosk")
+        game.await_event(ev="effect", file="sounds/welcome.mp3")
+        game.close_button()
+        game.await_event(ev="set", key="exitVisible", value=True)
+        game.close_button()
+        game.await_event(ev="gate", step="shown", **{"for": "quit"})
+        game.close_button()
+        game.await_event(ev="gate", step="left")
+        self.assertIsNone(game.process.poll(), "no close quits without the gate")
+
+    def test_the_first_click_after_another_window_had_focus_counts(self):
+        game = self.start()
+        game.title_ready()
+        game.tap(480, 250)  # play
+        game.await_event(ev="scene", name="GamePlaySceneSelection")
+        game.await_event(ev="effect", file="sounds/game-mode-choose.mp3")  # the boards armed, then coming in
+        other = subprocess.Popen(["xlogo", "-geometry", "200x200+1000+20"], env=self.display.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            logo = wait_for("another window", lambda: self.display.run(
+                "xdotool", "search", "--onlyvisible", "--classname", "xlogo").split())[0]
+            self.display.run("xdotool", "mousemove", "--window", logo, "100", "100", "click", "1")
+            wait_for("the other window focused", lambda: self.display.run(
+                "xdotool", "getwindowfocus").strip() == logo)
+            time.sleep(1.5)  # the boards slide in for 1 s of the game's clock, which no event marks
+            game.tap(367, 335)  # board 2, the spa: one click, on a window without the focus
+            game.await_event(ev="scene", name="GamePlaySceneSpa")
+        finally:
+            other.terminate()
+            other.wait()
 
     def test_the_spa_camera_keeps_each_photo_in_the_album_under_a_name_of_its_own(self):
         game = self.start()
@@ -421,7 +465,8 @@ class WindowTest(unittest.TestCase):
         game.title_ready()
         game.rate_us_yes()
         game.await_event(ev="open_url", url=STORE)
-        wait_for("the opener called", lambda: game.opened.exists() and game.opened.read_text().strip() == STORE)
+        wait_for("the opener called with the store's web page", lambda: game.opened.exists() and
+                 game.opened.read_text().strip() == "https://play.google.com/store/apps/details?id=com.puppysalon.game")
         self.assertIsNone(game.seen(ev="gate"))
 
 

@@ -1,24 +1,23 @@
-"""The desktop's parents' gate.
+"""The parents' gate.
 
-The gate (engine/system/ParentsGate.cpp) lays over the screen: a dark shade, a cream panel with a
-padlock (a sign for grown-ups), a row of three small numbered dots joined by arrows that shows the
-order, five big numbered dots below, a green ring for each dot touched in order, and a round cross
-to leave. The digits are the only thing to read, so a small child cannot pass it by chance.
+The gate (game/app/ParentsGate.cpp) lays over the screen: a dark shade, a cream panel with a padlock
+(a sign for grown-ups), a sum of two two-digit numbers with three answer boxes, two pips for the two
+sums, a keypad of ten keys and a round cross to leave. Every digit is drawn alike, ink on the same
+key, so nothing but reading the digits answers it; a spoken line asks the child to fetch a grown-up.
 """
+import sounds
 import svg
-from palette import BORDER, CREAM, WHITE
+from palette import BORDER, CREAM, CROSS_DISK, CROSS_LINE, NEXT_DISK, NEXT_LINE, TEXT, WHITE
 
 BAND = "#FDEBD0"
-INK = "#8A6A55"
-PANEL = (600, 420)
+INK = TEXT
+PANEL = (640, 460)
 MARGIN = 14
-DOT = 92
-# One disk colour a digit, from the buttons' palette; each outline one shade darker than its fill.
-DOT_COLOURS = {1: ("#4FB3E8", "#3A98CC"), 2: ("#7BD35A", "#5DB43E"), 3: ("#F6A93B", "#D98C22"),
-               4: ("#B07BE0", "#9661C9"), 5: ("#F47F8F", "#D95F70"), 6: ("#3FC1B0", "#2AA392"),
-               7: ("#F2C14E", "#D6A432"), 8: ("#8C9EF0", "#6F80D4"), 9: ("#E98AC8", "#CC6CAB")}
-RING, RING_LINE = "#7BD35A", "#5DB43E"
-CLOSE_DISK, CLOSE_LINE = "#F47F8F", "#D95F70"
+KEY = 88
+GLYPH = (44, 60)
+KEY_FILL, KEY_LINE = "#FDEBD0", "#D9A552"
+PIP, PIP_LINE = NEXT_DISK, NEXT_LINE
+CLOSE_DISK, CLOSE_LINE = CROSS_DISK, CROSS_LINE
 
 
 def _shadow():
@@ -34,7 +33,7 @@ def _panel():
     m = MARGIN
     return svg.document(w + 2 * m, h + 2 * m, [svg.group([
         svg.rect(m, m, w, h, 36, fill=CREAM, stroke=BORDER, width=7),
-        svg.rect(m + 100, m + 40, w - 200, 100, 26, fill=BAND),
+        svg.rect(m + 80, m + 66, w - 160, 92, 26, fill=BAND),
     ], filter="url(#shadow)")], [svg.drop_shadow("shadow", dy=5, blur=4, opacity=0.3)])
 
 
@@ -50,33 +49,35 @@ def _lock():
     ], filter="url(#shadow)")], [_shadow()])
 
 
-def _dot(digit):
-    disk, line = DOT_COLOURS[digit]
-    size = DOT + 12
-    c, cy, r = size / 2, size / 2 - 2, DOT / 2
-    label = (f'<text x="{c}" y="{cy + 18}" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" '
-             f'font-size="52" fill="{WHITE}" stroke="{line}" stroke-width="2">{digit}</text>')
+def _glyph(text):
+    w, h = GLYPH
+    return svg.document(w, h, [
+        f'<text x="{w / 2}" y="{h / 2 + 17}" text-anchor="middle" font-family="DejaVu Sans" font-weight="bold" '
+        f'font-size="48" fill="{INK}">{text}</text>'])
+
+
+def _sign(strokes):
+    w, h = GLYPH
+    return svg.document(w, h, [svg.path(strokes, fill="none", stroke=INK, width=6)])
+
+
+def _key():
+    size = KEY + 12
+    c, cy, r = size / 2, size / 2 - 2, KEY / 2
     return svg.document(size, size, [svg.group([
-        svg.circle(c, cy, r - 2, fill=disk, stroke=line, width=4),
-        svg.ellipse(c, cy - r * 0.5, r * 0.6, r * 0.28, fill=WHITE, fill_opacity="0.25"),
-        label,
+        svg.circle(c, cy, r - 2, fill=KEY_FILL, stroke=KEY_LINE, width=4),
+        svg.ellipse(c, cy - r * 0.5, r * 0.6, r * 0.26, fill=WHITE, fill_opacity="0.45"),
     ], filter="url(#shadow)")], [_shadow()])
 
 
-def _done():
-    size = DOT + 28
-    c = size / 2
-    t = c + 30  # the tick's badge, at the ring's lower right
-    return svg.document(size, size, [
-        svg.circle(c, c - 2, DOT / 2 + 5, fill="none", stroke=RING, width=9),
-        svg.circle(t, t - 2, 17, fill=RING, stroke=RING_LINE, width=3),
-        svg.path(f"M {t - 8} {t - 2} L {t - 2} {t + 4} L {t + 9} {t - 8}", fill="none", stroke=WHITE, width=4.5),
-    ])
+def _box():
+    w, h = GLYPH[0] + 6, GLYPH[1] + 6
+    return svg.document(w, h, [svg.rect(3, 3, w - 6, h - 6, 10, fill=WHITE, stroke=KEY_LINE, width=4)])
 
 
-def _arrow():
-    return svg.document(40, 30, [svg.path("M 6 15 L 32 15 M 22 6 L 33 15 L 22 24", fill="none", stroke=BORDER,
-                                          width=6)])
+def _pip(done):
+    return svg.document(24, 24, [svg.circle(12, 12, 9, fill=PIP if done else WHITE, stroke=PIP_LINE if done else
+                                            KEY_LINE, width=3)])
 
 
 def _close():
@@ -93,8 +94,16 @@ def build(ctx):
     ctx.picture("gate/shade.png", _shade())
     ctx.picture("gate/panel.png", _panel())
     ctx.picture("gate/lock.png", _lock())
-    for digit in DOT_COLOURS:
-        ctx.picture(f"gate/dot{digit}.png", _dot(digit))
-    ctx.picture("gate/done.png", _done())
-    ctx.picture("gate/arrow.png", _arrow())
+    ctx.picture("gate/key.png", _key())
+    for digit in range(10):
+        ctx.picture(f"gate/digit{digit}.png", _glyph(digit))
+    w, h = GLYPH
+    ctx.picture("gate/plus.png", _sign(f"M {w / 2} {h / 2 - 14} L {w / 2} {h / 2 + 14} M {w / 2 - 14} {h / 2} "
+                                       f"L {w / 2 + 14} {h / 2}"))
+    ctx.picture("gate/equals.png", _sign(f"M {w / 2 - 14} {h / 2 - 7} L {w / 2 + 14} {h / 2 - 7} M {w / 2 - 14} "
+                                         f"{h / 2 + 7} L {w / 2 + 14} {h / 2 + 7}"))
+    ctx.picture("gate/box.png", _box())
+    ctx.picture("gate/pip.png", _pip(False))
+    ctx.picture("gate/pipDone.png", _pip(True))
     ctx.picture("gate/close.png", _close())
+    sounds.speech(ctx.output("gate/askGrownUp.mp3"), "Ask a grown-up to help you!")

@@ -28,8 +28,9 @@ public:
 class WebBackend {
 public:
     virtual ~WebBackend() = default;
-    // Starts loading URL; the page shows what it has meanwhile.
-    virtual std::unique_ptr<WebPage> open(const std::string& url) = 0;
+    // Starts loading URL; the page shows what it has meanwhile. If URL cannot be loaded (or is empty),
+    // the page shows OFFLINE_HTML instead, when there is one.
+    virtual std::unique_ptr<WebPage> open(const std::string& url, const std::string& offlineHtml) = 0;
 };
 
 // How ENGINE's web views load and show pages, kept with the engine; the window puts a text-page

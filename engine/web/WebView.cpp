@@ -31,12 +31,18 @@ WebView::WebView() {
     engine().events.addTouchListener(this, std::move(handlers));
 }
 
-void WebView::loadUrl(const std::string& url) {
+void WebView::loadUrl(const std::string& url, const std::string& offlinePage) {
     url_ = url;
     scroll_ = 0;
-    engine().trace.event("webview", {{"url", url}});
+    if (!url.empty()) engine().trace.event("webview", {{"url", url}});
+    std::string offline;
+    if (!offlinePage.empty()) {
+        auto text = engine().files.read(offlinePage);
+        if (text) offline = std::move(*text);
+        else engine().log.debug("WebView", "no offline page " + offlinePage);
+    }
     WebBackend* backend = webBackend(engine());
-    page_ = backend ? backend->open(url) : nullptr;
+    page_ = backend ? backend->open(url, offline) : nullptr;
 }
 
 std::string WebView::pageText() const { return page_ ? page_->text() : std::string(); }

@@ -18,8 +18,9 @@ public:
     static std::unique_ptr<WebView> create() { return std::make_unique<WebView>(); }
 
     // Starts loading URL through the engine's web backend (traced as webview), replacing the page
-    // shown; the view scrolls back to the top.
-    void loadUrl(const std::string& url);
+    // shown; the view scrolls back to the top. Where URL cannot be loaded, or is empty (nothing is then
+    // asked or traced), the page shown is the asset OFFLINE_PAGE (HTML), if one is named.
+    void loadUrl(const std::string& url, const std::string& offlinePage = {});
     const std::string& url() const { return url_; }
     // Whether the page is fitted to the view's width. The text pages of the desktop always wrap to
     // the width, so they fit either way.

@@ -9,6 +9,10 @@
 #include "engine/core/Sprite.h"
 #include "engine/web/WebView.h"
 
+namespace {
+const char* const kOfflineText = "privecypolicy/privacy.html";
+}
+
 std::unique_ptr<vorlinPolicy> vorlinPolicy::createvorlinPolicy(eng::Menu* menu, eng::Node* layer) {
     return create(menu, layer);
 }
@@ -41,7 +45,9 @@ void vorlinPolicy::showpolicyBg() {
 
     if (!keys::privacyload.get()) {
         auto view = eng::WebView::create();
-        view->loadUrl(build::get(build::kPrivacyUrl));
+        // The text shipped with the game stands in where the page cannot be reached or is not asked for.
+        const std::string url = build::off(build::kNetwork) ? "" : build::get(build::kPrivacyUrl);
+        view->loadUrl(url, kOfflineText);
         view->setPosition(475.26f, 304.47f);
         view->setContentSize({800, 400});
         view->setScalesPageToFit(true);

@@ -22,7 +22,8 @@ public:
     static std::unique_ptr<vorlinPolicy> create(eng::Menu* menu, eng::Node* layer);
 
     // Adds the panel, the backdrop, the web view loading the "privacyUrl" page (only while
-    // "privacyload" is false) and the close cross.
+    // "privacyload" is false; the shipped privacy text where it cannot be reached, has no address or
+    // the network is off) and the close cross.
     void showpolicyBg();
 
     // Closes the popup when the visible cross is touched. Never claims the touch, so the screen below

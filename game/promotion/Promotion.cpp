@@ -77,9 +77,15 @@ const char* moreAppsProblem(const Promotion& p) {
 }
 
 // Sends a GET for the feed at the build setting SETTING; the handler runs on the main loop.
+// Nothing is asked when the network is switched off or the build has no address for the feed.
 void requestFeed(const char* setting, void (Promotion::*handler)(const eng::HttpResponse&), Promotion* self) {
+    const std::string url = build::get(setting);
+    if (build::off(build::kNetwork) || url.empty()) {
+        logger().debug(kLogTag, std::string("not asking for ") + setting + (url.empty() ? ": no address" : ": network off"));
+        return;
+    }
     eng::HttpClient& client = eng::engine().net().http();
-    client.get(build::get(setting), kRequestTag,
+    client.get(url, kRequestTag,
                [self, handler](const eng::HttpResponse& response) { (self->*handler)(response); });
     client.setConnectTimeout(kConnectTimeoutSeconds);
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ private:
 
 class TallPages : public eng::WebBackend {
 public:
-    std::unique_ptr<eng::WebPage> open(const std::string& url) override {
+    std::unique_ptr<eng::WebPage> open(const std::string& url, const std::string&) override {
         opened.push_back(url);
         return std::make_unique<TallPage>(1000);
     }
@@ -223,6 +225,17 @@ TEST(HtmlText, AFailedResponseShowsTheFriendlyLine) {
     EXPECT_EQ(eng::pageBlocks(ok), (std::vector<TextBlock>{{Kind::Paragraph, "Hello"}}));
 }
 
+TEST(HtmlText, AFailedResponseShowsTheOfflinePageWhenThereIsOne) {
+    eng::HttpResponse failed;
+    const std::string offline = "<h1>Privacy</h1><p>We keep nothing.</p>";
+    EXPECT_EQ(eng::pageBlocks(failed, offline),
+              (std::vector<TextBlock>{{Kind::Heading, "Privacy"}, {Kind::Paragraph, "We keep nothing."}}));
+    eng::HttpResponse ok;
+    ok.ok = true;
+    ok.body = "<p>Online</p>";
+    EXPECT_EQ(eng::pageBlocks(ok, offline), (std::vector<TextBlock>{{Kind::Paragraph, "Online"}}));
+}
+
 // The desktop's text pages on SDL's software renderer, fed by a network the test answers.
 class TextPageTest : public ::testing::Test {
 protected:
@@ -239,14 +252,14 @@ protected:
     }
     eng::Engine& engine() { return *headless.engine; }
 
-    eng::WebView* showPage(const std::string& url) {
+    eng::WebView* showPage(const std::string& url, const std::string& offlinePage = {}) {
         auto scene = eng::Scene::create();
         auto view = eng::WebView::create();
         view->setPosition(480, 320);
         view->setContentSize({800, 400});
         eng::WebView* raw = scene->addChild(std::move(view));
         engine().runWithScene(std::move(scene));
-        raw->loadUrl(url);
+        raw->loadUrl(url, offlinePage);
         return raw;
     }
     // A finger dragged straight up the view's middle from FROM_Y to TO_Y (design points).
@@ -323,6 +336,26 @@ TEST_F(TextPageTest, APageThatCannotBeLoadedShowsTheFriendlyLine) {
     bool logged = false;
     for (auto& e : trace.of("log")) logged |= e["text"].get<std::string>().find("could not load") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// A page shipped with the app, shown where the address cannot be reached or there is none.
+TEST_F(TextPageTest, TheOfflinePageStandsInForAPageThatCannotBeLoadedOrHasNoAddress) {
+    const std::string root = ::testing::TempDir() + "web-offline-" + std::to_string(::getpid());
+    std::filesystem::create_directories(root);
+    std::ofstream(root + "/offline.html") << "<h1>Privacy</h1><p>Nothing leaves this machine.</p>";
+    engine().files.setAssetRoot(root);
+    const std::string shown = "Privacy\nNothing leaves this machine.\n";
+
+    eng::WebView* view = showPage("http://127.0.0.1:8/privacy.html", "offline.html");
+    net->client.answer(0, false, 0, "");
+    EXPECT_EQ(view->pageText(), shown);
+
+    view = showPage("", "offline.html");
+    EXPECT_EQ(view->pageText(), shown) << "at once";
+    EXPECT_EQ(net->client.requests.size(), 1u) << "nothing asked without an address";
+    EXPECT_EQ(trace.of("webview").size(), 1u);
+    EXPECT_GT(inkIn(480, 520), 100);
+    std::filesystem::remove_all(root);
 }
 
 // A failed answer reaching a page would log that it could not load; for a page already destroyed it

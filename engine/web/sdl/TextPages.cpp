@@ -192,20 +192,21 @@ private:
     std::vector<std::shared_ptr<Texture>> chunks_;
 };
 
-void show(Content& content, const HttpResponse& response) {
+void show(Content& content, const HttpResponse& response, const std::string& offlineHtml) {
     if (!response.ok)
         engine().log.debug("WebView", "could not load " + response.url + ": " +
                                           (response.error.empty() ? "status " + std::to_string(response.code)
                                                                   : response.error));
-    content.blocks = pageBlocks(response);
+    content.blocks = pageBlocks(response, offlineHtml);
     ++content.version;
 }
 
 }  // namespace
 
-std::vector<TextBlock> pageBlocks(const HttpResponse& response) {
-    if (!response.ok) return {{TextBlock::Kind::Paragraph, kPageFailedLine}};
-    return htmlToBlocks(response.body);
+std::vector<TextBlock> pageBlocks(const HttpResponse& response, const std::string& offlineHtml) {
+    if (response.ok) return htmlToBlocks(response.body);
+    if (!offlineHtml.empty()) return htmlToBlocks(offlineHtml);
+    return {{TextBlock::Kind::Paragraph, kPageFailedLine}};
 }
 
 std::unique_ptr<TextPages> TextPages::create(std::string* error) {
@@ -230,11 +231,16 @@ std::unique_ptr<TextPages> TextPages::create(std::string* error) {
 
 TextPages::~TextPages() = default;
 
-std::unique_ptr<WebPage> TextPages::open(const std::string& url) {
+std::unique_ptr<WebPage> TextPages::open(const std::string& url, const std::string& offlineHtml) {
     auto page = std::make_unique<TextPage>(fonts_);
+    if (url.empty()) {
+        page->content()->blocks = pageBlocks({}, offlineHtml);
+        ++page->content()->version;
+        return page;
+    }
     std::weak_ptr<Content> content = page->content();
-    engine().net().http().get(url, "webview", [content](const HttpResponse& response) {
-        if (auto alive = content.lock()) show(*alive, response);
+    engine().net().http().get(url, "webview", [content, offlineHtml](const HttpResponse& response) {
+        if (auto alive = content.lock()) show(*alive, response, offlineHtml);
     });
     return page;
 }

@@ -14,8 +14,9 @@ namespace eng {
 
 inline constexpr const char* kPageFailedLine = "The page could not be loaded. Please try again later.";
 
-// What a page shows for RESPONSE: the text of its HTML, or the failed-load line.
-std::vector<TextBlock> pageBlocks(const HttpResponse& response);
+// What a page shows for RESPONSE: the text of its HTML, else that of OFFLINE_HTML, else the
+// failed-load line.
+std::vector<TextBlock> pageBlocks(const HttpResponse& response, const std::string& offlineHtml = {});
 
 class TextPages : public WebBackend {
 public:
@@ -23,8 +24,8 @@ public:
     static std::unique_ptr<TextPages> create(std::string* error);
     ~TextPages() override;
 
-    // Fetches URL with the engine's HTTP client (tag "webview").
-    std::unique_ptr<WebPage> open(const std::string& url) override;
+    // Fetches URL with the engine's HTTP client (tag "webview"); an empty URL shows OFFLINE_HTML at once.
+    std::unique_ptr<WebPage> open(const std::string& url, const std::string& offlineHtml) override;
 
     struct Fonts;
 

@@ -1,6 +1,9 @@
 """The privacy popup of the title screen (privecypolicy/): a full-screen backdrop, a cream panel that
 frames the 800 x 400 rectangle where the game shows the privacy page, and a round close cross.
 
+privecypolicy/privacy.html is the privacy text shipped with the game, shown in the same popup when
+the privacy page cannot be reached or the build has no address for it.
+
 The game lays the panel (at 480, 320) over the web view (centred at 475.26, 304.47), so the panel is
 a frame with a transparent window a little smaller than the page rectangle: its inner rim covers the
 page's edges. The cross sits at the bottom right corner of the screen, drawn at scale 0.72.
@@ -78,7 +81,31 @@ def _cross():
     ], filter="url(#shadow)")], [svg.drop_shadow("shadow", dy=3, blur=2.5, opacity=0.35)])
 
 
+# What the game keeps and sends, as the README says; plain HTML the desktop's page view reads.
+PRIVACY_TEXT = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Privacy</title></head><body>
+<h1>Privacy</h1>
+<p>Puppy Salon collects nothing about the child who plays it or the grown-up who installed it. It has
+no account, no sign-in, no chat and no tracking.</p>
+<h2>What stays on this device</h2>
+<ul>
+<li>Whether the sound is on, and a few flags the game needs to remember between runs.</li>
+<li>The photos taken in the spa and the dress-up room: in the game's own folder and in the pictures
+folder. Nothing else can see them unless you share them.</li>
+</ul>
+<h2>What the game asks of the network</h2>
+<p>Only when its maker has configured the addresses: two lists of the maker's other games and their
+pictures, and this page. These requests carry nothing about the player. A grown-up can switch the
+network off altogether (the "network=off" setting), and the game plays exactly the same.</p>
+<h2>Links out of the game</h2>
+<p>Every link that leaves the game (rating it, another game's store page) and, in kiosk mode,
+quitting, first asks a question only a grown-up can answer.</p>
+</body></html>
+"""
+
+
 def build(ctx):
+    ctx.output(f"{FOLDER}/privacy.html").write_text(PRIVACY_TEXT, encoding="utf-8")
     ctx.picture(image("white"), _backdrop())
     ctx.picture(image("backPenal"), _panel())
     ctx.picture(image("cross"), _cross())

@@ -430,6 +430,15 @@ TEST_P(SpaTapTest, ATapAnswersOnceAndItsSequenceReadiesTheNextStepOnTime) {
     for (auto& [name, value] : c.layersAfter) EXPECT_EQ(opacityOf(name), value) << name;
 }
 
+// The hand bobs beside what it points at (the shower's hand reaches below the shower's box): a child
+// taps the hand.
+TEST_P(SpaTapTest, ATapOnTheShownHintHandCountsAsATapOnItsTarget) {
+    const TapCase& c = GetParam();
+    reach(indexOf(c.step));
+    tap(node("hintHand")->worldBoundingBox().center());
+    EXPECT_FALSE(ready(c.step));
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, SpaTapTest, testing::ValuesIn(kTaps),
                          [](const testing::TestParamInfo<TapCase>& info) { return std::string(info.param.step); });
 
@@ -578,7 +587,10 @@ TEST_F(SpaTest, TheLastSprayEndsTheLevelWithThePopupOfLevelTwo) {
     EXPECT_EQ(node("home")->scaleX(), 0.0f);
     EXPECT_EQ(node("next")->scaleX(), 0.0f);
     EXPECT_FALSE(soundMenu()->visible());
-    EXPECT_TRUE(node("camera")->visible()) << "the camera stays";
+    EXPECT_EQ(node("camera")->scaleX(), 0.0f) << "the camera goes with them: a photo would show the popup";
+    tap(node("camera")->position());
+    advance(0.5);
+    EXPECT_TRUE(trace.of("capture").empty());
     EXPECT_NEAR(node("spray")->position().x, 131.77, 1e-3);
     EXPECT_FLOAT_EQ(node("spray")->scaleX(), 0.5233f);
     for (const Play& p : kPlays) EXPECT_FALSE(ready(p.step)) << p.step;

@@ -230,7 +230,9 @@ void LevelFrame::finishLevel() {
     music.playEffect("sounds/star-particles-2.mp3", false);
     music.playEffect("sounds/congratulation.mp3", false);
     addChild(LevelUp::createLevelUp(routes, nullptr, this, number), kPopupZ)->showLevel();
+    // The camera goes with home and next: a photo now would only show the popup.
     homeButton->setScale(0);
     if (nextButton) nextButton->setScale(0);
+    if (cameraButton) cameraButton->setScale(0);
     music.hideSoundBtn();
 }

@@ -172,9 +172,15 @@ int StepRunner::counter(const std::string& name) const {
 
 // --- touches ------------------------------------------------------------------------------------
 
+// A tap step's hint hand sits beside its target; a child taps the hand as often as the target.
+bool StepRunner::onShownHand(const Row& r, eng::Vec2 world) const {
+    return r.step->work == Work::Tap && level.hintHand && level.hintHand->visibleOnScreen() &&
+           screen::hits(*level.hintHand, world);
+}
+
 std::optional<bool> StepRunner::touchBegan(eng::Vec2 world) {
     for (Row& r : rows) {
-        if (!r.ready || !screen::hits(*r.touched, world)) continue;
+        if (!r.ready || !(screen::hits(*r.touched, world) || onShownHand(r, world))) continue;
         if (r.step->work == Work::Tap) {
             tap(r);
             return r.step->keepsTouch.value_or(rules.tapKeepsTouch);

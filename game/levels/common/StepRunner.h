@@ -93,6 +93,7 @@ private:
     Row& row(const std::string& step);
     const Row* find(const std::string& step) const;
 
+    bool onShownHand(const Row& row, eng::Vec2 world) const;
     void pick(Row& row, eng::Vec2 world);
     void tap(Row& row);
     void drag(Row& row, eng::Vec2 world);

@@ -110,7 +110,7 @@ void GamePlaySceneSelection::startBoards() {
 
 void GamePlaySceneSelection::startPuppies() {
     std::vector<screen::IdlePuppy> puppies;
-    for (const Board& board : boards) puppies.push_back({board.puppy, board.row->board.idle});
+    for (const Board& board : boards) puppies.push_back({board.puppy, {board.row->board.idle.begin(), board.row->board.idle.end()}});
     screen::startIdleCycle(*this, kPuppyWaits, kPuppyRest, std::move(puppies));
 }
 

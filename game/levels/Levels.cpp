@@ -1,7 +1,5 @@
 #include "levels/Levels.h"
 
-#include <vector>
-
 #include "levels/cleaning/GamePlaySceneCleaning.h"
 #include "levels/dressup/GamePlaySceneDressUp.h"
 #include "levels/hair/GamePlaySceneHairSpa.h"
@@ -17,8 +15,7 @@ constexpr LevelFrame::Sway kSwing{false, 2, -5, 0.2f};
 constexpr LevelFrame::Sway kBob{true, 0, -5, 0.5f};
 
 // Levels 2 and 3 place their hint hand themselves when they first show it.
-std::vector<LevelRow> gameLevels() {
-    return {
+const LevelRow kLevels[] = {
     {.number = 1, .name = "hair", .scene = &GamePlaySceneHairSpa::createScene,
      .layout = {.home = {30, 34}, .next = eng::Vec2{92, 34}, .camera = std::nullopt, .soundButton = {154, 34},
                 .hand = {630, 330}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::AtSetUp,
@@ -55,14 +52,10 @@ std::vector<LevelRow> gameLevels() {
      .board = {"select4", "Select4.csb", "selectChar4.csb", {"ani2", "Breathing", "ani1"}},
      .playthrough = {"tests/scenarios/dressup-level/enter.txt", "tests/scenarios/dressup-level/play.txt"},
      .busiest = "dressed.png", .endsWithPopup = false},
-    };
-}
+};
 }  // namespace
 
-std::span<const LevelRow> table() {
-    static const std::vector<LevelRow> rows = gameLevels();
-    return rows;
-}
+std::span<const LevelRow> table() { return kLevels; }
 
 const LevelRow* find(std::span<const LevelRow> rows, unsigned number) {
     for (const LevelRow& row : rows)

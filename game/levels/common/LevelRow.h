@@ -1,6 +1,7 @@
 #pragma once
 // One row of the table of levels (levels/Levels.h): everything about a level that lies outside its own
 // folder. The popup's chain, the selection, the demo, the benchmarks and the tests all read the table.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -13,12 +14,13 @@ class Scene;
 }
 
 // The level's board on the selection: the node of "Selection.csb" the player touches, its timeline
-// file, its puppy's timeline file, and the animation the puppy plays at each beat of the idle cycle.
+// file, its puppy's timeline file, and the animation the puppy plays at each of the selection's three
+// idle beats.
 struct SelectionBoard {
     const char* node;
     const char* timeline;
     const char* puppy;
-    std::vector<const char*> idle;
+    std::array<const char*, 3> idle;
 };
 
 struct LevelRow {

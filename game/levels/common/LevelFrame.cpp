@@ -1,5 +1,7 @@
 #include "levels/common/LevelFrame.h"
 
+#include <cstdlib>
+
 #include "app/Keys.h"
 #include "app/Routes.h"
 #include "app/Screen.h"
@@ -235,4 +237,8 @@ void LevelFrame::finishLevel() {
     if (nextButton) nextButton->setScale(0);
     if (cameraButton) cameraButton->setScale(0);
     music.hideSoundBtn();
+}
+
+void LevelFrame::playVoiceLine(const std::string& folder, int lines, int first) {
+    music.playEffect(folder + std::to_string(std::rand() % lines + first) + ".mp3", false);
 }

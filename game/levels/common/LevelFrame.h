@@ -62,6 +62,7 @@ public:
 
     // A dragged tool or picture this high (its y in its parent's space) goes back where it came from.
     static constexpr float kHeightLimit = 544;
+    static bool tooHigh(const eng::Node& dragged) { return dragged.position().y >= kHeightLimit; }
 
     // The screenshot's file in the writable folder.
     static constexpr const char* kScreenShotFile = "GalleryImageName.png";
@@ -137,6 +138,9 @@ protected:
     // The closing callback of the last step (levels 1 to 3): the reward sounds, the popup at local
     // z-order 20, home and next at scale 0, the sound button hidden.
     void finishLevel();
+
+    // One of LINES voice lines of FOLDER, numbered from FIRST, picked with rand().
+    void playVoiceLine(const std::string& folder, int lines = 9, int first = 0);
 
     const Routes& routes;
     const unsigned number;

@@ -1,6 +1,5 @@
 #include "levels/common/StepRunner.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "app/Screen.h"
@@ -19,7 +18,6 @@ using steps::Work;
 namespace {
 const char* const kSelectionSound = "sounds/selection.mp3";
 const char* const kCompletionSound = "sounds/completion.mp3";
-constexpr int kVoiceLines = 9;
 
 bool meets(const eng::Node& a, const eng::Node& b) { return a.worldBoundingBox().intersects(b.worldBoundingBox()); }
 
@@ -238,8 +236,8 @@ void StepRunner::drag(Row& r, eng::Vec2 world) {
     eng::Vec2 to = inParentOf(tool, world);
     if (step.heightAfterMove) {
         tool.setPosition(to);
-        if (tool.position().y >= LevelFrame::kHeightLimit) giveBack(r);
-    } else if (tool.position().y >= LevelFrame::kHeightLimit) {
+        if (LevelFrame::tooHigh(tool)) giveBack(r);
+    } else if (LevelFrame::tooHigh(tool)) {
         giveBack(r);
     } else {
         tool.setPosition(to);
@@ -384,9 +382,7 @@ void StepRunner::apply(const Cue& cue, Scope scope) {
     case Op::Pause: timeline(cue.timeline).pauseAt(cue.value); break;
     case Op::Sound: level.music.playEffect(cue.text, cue.loop); break;
     case Op::StopSounds: level.music.stopAllEffect(); break;
-    case Op::Voice:
-        level.music.playEffect(cue.text + std::to_string(std::rand() % kVoiceLines) + ".mp3", false);
-        break;
+    case Op::Voice: level.playVoiceLine(cue.text); break;
     case Op::Fade: nodeOf(cue.node, scope).runAction(eng::act::fadeTo(cue.seconds, cue.value)); break;
     case Op::Opacity: nodeOf(cue.node, scope).setOpacity(cue.value); break;
     case Op::Show: nodeOf(cue.node, scope).setVisible(true); break;

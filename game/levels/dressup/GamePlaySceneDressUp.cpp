@@ -1,7 +1,5 @@
 #include "levels/dressup/GamePlaySceneDressUp.h"
 
-#include <cstdlib>
-
 #include "app/Keys.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
@@ -233,10 +231,10 @@ void GamePlaySceneDressUp::pickThumbnail(int i, Vec2 world) {
 void GamePlaySceneDressUp::levelTouchMoved(const eng::Touch& touch, Vec2) {
     if (!itemPicked || !itemDragging) return;
     // The height is read where the previous move left the picture.
-    if (dragItem->position().y < LevelFrame::kHeightLimit)
-        dragItem->setPosition(sceneRoot->toNodeSpace(touch.location));
-    else
+    if (tooHigh(*dragItem))
         cancelDrag();
+    else
+        dragItem->setPosition(sceneRoot->toNodeSpace(touch.location));
     touchTrail->stopSystem();
     // Only the picked category's zone counts, and only the finger's point in it.
     if (screen::hits(*dropZones[pickedCategory], touch.location)) drop();
@@ -268,7 +266,7 @@ void GamePlaySceneDressUp::arrive() {
 void GamePlaySceneDressUp::cheer() {
     music.playEffect("sounds/completion.mp3", false);
     celebrationBurst->resetSystem();
-    playVoiceLine(kDroppedVoices, 9, 0);
+    playVoiceLine(kDroppedVoices);
 }
 
 void GamePlaySceneDressUp::landFlyingItem() {
@@ -303,10 +301,6 @@ void GamePlaySceneDressUp::cancelDrag() {
                       dragItem->setVisible(false);
                       music.enableSceneTouch();
                   })));
-}
-
-void GamePlaySceneDressUp::playVoiceLine(const std::string& folder, int lines, int first) {
-    music.playEffect(folder + std::to_string(std::rand() % lines + first) + ".mp3", false);
 }
 
 // --- the photo ---------------------------------------------------------------------------------

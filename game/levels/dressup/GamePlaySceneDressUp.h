@@ -87,7 +87,6 @@ private:
     void dressPuppy(Worn worn);
     // Sends the picture back over the grid with the touch gate closed for 0.25 s.
     void cancelDrag();
-    void playVoiceLine(const std::string& folder, int lines, int first);
 
     eng::Node* sceneRoot = nullptr;
     eng::Timeline* sceneTimeline = nullptr;

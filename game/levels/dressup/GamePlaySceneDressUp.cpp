@@ -25,7 +25,8 @@ constexpr Vec2 kSlotPositions[GamePlaySceneDressUp::kSlots] = {{68, 322}, {68, 2
 
 // The opening: the idle loop and the category bar 4 s after the transition, the blinking 2 s later.
 constexpr double kBarIn = 4.0;
-constexpr double kBlinkAfterBar = 2.0;
+const steps::Cues kOpening{steps::wait(kBarIn), steps::play("gridIn"), steps::sound("sounds/tool/startDress.mp3"),
+                           steps::wait(2.0), steps::play("blink", steps::kLoop)};
 
 }  // namespace
 
@@ -65,7 +66,8 @@ eng::Sprite& asSprite(eng::Node& node) {
 std::string itemPicture(const std::string& folder, int i) { return folder + std::to_string(i + 1) + ".png"; }
 }  // namespace
 
-GamePlaySceneDressUp::GamePlaySceneDressUp(const Routes& routes, const LevelRow& row) : LevelFrame(routes, row) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp(const Routes& routes, const LevelRow& row)
+    : LevelFrame(routes, row), runner(*this, {}) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneDressUp::createScene(const Routes& routes, const LevelRow& row) {
     return sceneWith<GamePlaySceneDressUp>(routes, row);
@@ -89,6 +91,8 @@ void GamePlaySceneDressUp::loadScene() {
     dogTimeline = screen::attachPaused(*dogNode, "Level4Dog.csb");
     backgroundTimeline = eng::requireTimeline(eng::requireChild(*sceneRoot, "bg", eng::Use::shown), "Level4Bg.csb");
     backgroundTimeline->play("fly", true);
+    runner.addTimeline("scene", *sceneTimeline);
+    runner.bind(*sceneRoot, kSceneFile);
 }
 
 void GamePlaySceneDressUp::lookUpWardrobe() {
@@ -145,13 +149,10 @@ void GamePlaySceneDressUp::lookUpParts() {
 
 void GamePlaySceneDressUp::onEnterTransitionDidFinish() {
     LevelFrame::onEnterTransitionDidFinish();
+    // Started first, so the idle loop begins in the same tick ahead of the bar.
     using namespace eng::act;
-    runAction(seq(delay(kBarIn), call([this] {
-                      girlAni();
-                      sceneTimeline->play("gridIn", false);
-                      music.playEffect("sounds/tool/startDress.mp3", false);
-                  }),
-                  delay(kBlinkAfterBar), call([this] { sceneTimeline->play("blink", true); })));
+    runAction(seq(delay(kBarIn), call([this] { girlAni(); })));
+    runner.run(kOpening);
 }
 
 void GamePlaySceneDressUp::girlAni() { startIdleLoop({dogTimeline}); }

@@ -9,6 +9,7 @@
 
 #include "engine/base/Math.h"
 #include "levels/common/LevelFrame.h"
+#include "levels/common/StepRunner.h"
 
 namespace eng {
 class Sprite;
@@ -88,6 +89,7 @@ private:
     // Sends the picture back over the grid with the touch gate closed for 0.25 s.
     void cancelDrag();
 
+    StepRunner runner;  // no steps: it plays the opening's cues
     eng::Node* sceneRoot = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
     eng::Timeline* backgroundTimeline = nullptr;

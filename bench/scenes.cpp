@@ -104,10 +104,10 @@ std::pair<double, double> sideBySide(const std::function<void()>& engine, const 
 class Tap : public eng::Renderer {
 public:
     explicit Tap(std::unique_ptr<eng::SdlRenderer> real) : real_(std::move(real)) {}
-    std::shared_ptr<eng::Texture> loadTexture(const std::string& path, std::string* error) override {
+    eng::Result<std::shared_ptr<eng::Texture>> loadTexture(const std::string& path) override {
         loaded.push_back(path);
-        auto texture = real_->loadTexture(path, error);
-        if (texture) paths[texture.get()] = path;
+        auto texture = real_->loadTexture(path);
+        if (texture) paths[texture->get()] = path;
         return texture;
     }
     std::shared_ptr<eng::Texture> createTexture(int w, int h, const uint8_t* rgba) override {
@@ -129,7 +129,7 @@ public:
         lastDrawn_ = now;
         ++drawn_;
     }
-    bool savePng(const std::string& path, std::string* error) override { return real_->savePng(path, error); }
+    eng::Result<void> savePng(const std::string& path) override { return real_->savePng(path); }
     bool wantsFrame() const override { return everyTick || real_->wantsFrame(); }
     void requestFrame() override { real_->requestFrame(); }
     eng::SdlRenderer& real() { return *real_; }
@@ -155,13 +155,12 @@ struct Headless {
 };
 
 Headless headlessEngine() {
-    std::string error;
-    auto sdl = eng::SdlRenderer::offscreen(960, 640, &error);
+    auto sdl = eng::SdlRenderer::offscreen(960, 640);
     if (!sdl) {
-        std::fprintf(stderr, "scene_bench: %s\n", error.c_str());
+        std::fprintf(stderr, "scene_bench: %s\n", sdl.error().c_str());
         std::exit(1);
     }
-    auto tap = std::make_unique<Tap>(std::move(sdl));
+    auto tap = std::make_unique<Tap>(sdl.take());
     Tap* raw = tap.get();
     return {std::make_unique<eng::Engine>(std::move(tap), std::make_unique<eng::RecordingAudio>(),
                                           std::make_unique<eng::RecordingPlatform>()),
@@ -274,8 +273,7 @@ SDL_Texture* textureFrom(SDL_Renderer* renderer, int w, int h, const std::vector
 class PlainSprites {
 public:
     explicit PlainSprites(bool rotated) : rotated_(rotated) {
-        std::string error;
-        owner_ = eng::SdlRenderer::offscreen(960, 640, &error);
+        owner_ = eng::SdlRenderer::offscreen(960, 640).take();
         renderer_ = owner_->sdlRenderer();
         auto disk = diskPixels();
         background_ = textureFrom(renderer_, 960, 640, backgroundPixels(), 255);
@@ -637,9 +635,8 @@ double ownDecoderOnce(eng::WorkerPool& pool, const std::vector<std::string>& pic
         SDL_LockTexture(p.texture, nullptr, &p.pixels, &p.pitch);
     }
     pool.run(all.size(), pool.size(), [&](size_t i) {
-        std::string error;
         Picture& p = all[i];
-        eng::decodePicture(p.bytes, p.w, p.h, static_cast<uint8_t*>(p.pixels), p.pitch, &error);
+        (void)eng::decodePicture(p.bytes, p.w, p.h, static_cast<uint8_t*>(p.pixels), p.pitch);
     });
     for (Picture& p : all) SDL_UnlockTexture(p.texture);
     double t = seconds(start);

@@ -431,8 +431,7 @@ Node& requireChild(const Node& parent, const std::string& name, Use use) {
 
 namespace {
 void requireDecoded(const Texture& texture) {
-    std::string error;
-    if (!engine().renderer().decodeNow(texture, &error)) missingContent(error);
+    if (auto decoded = engine().renderer().decodeNow(texture); !decoded) missingContent(decoded.error());
 }
 }  // namespace
 

@@ -359,9 +359,9 @@ void Engine::captureScreen(const std::string& fileName, std::function<void(bool,
     renderer_->requestFrame();
 }
 
-bool Engine::snapshot(const std::string& path, std::string* error) {
+Result<void> Engine::snapshot(const std::string& path) {
     drawNow();
-    return renderer_->savePng(path, error);
+    return renderer_->savePng(path);
 }
 
 void Engine::drawNow() {

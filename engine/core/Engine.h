@@ -127,7 +127,7 @@ public:
     // Renders the next frame into FILE in the writable folder; DONE(ok, full path) runs a tick later.
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
-    bool snapshot(const std::string& path, std::string* error);
+    Result<void> snapshot(const std::string& path);
     // Draws the current state of the stage now, no time passing; captures waiting for a frame keep
     // waiting.
     void drawNow();

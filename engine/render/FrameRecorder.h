@@ -16,13 +16,11 @@ public:
     }
     void endFrame() override {}
 
-    std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override {
-        return real_.loadTexture(path, error);
-    }
+    Result<std::shared_ptr<Texture>> loadTexture(const std::string& path) override { return real_.loadTexture(path); }
     std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override {
         return real_.createTexture(width, height, rgba);
     }
-    bool savePng(const std::string& path, std::string* error) override { return real_.savePng(path, error); }
+    Result<void> savePng(const std::string& path) override { return real_.savePng(path); }
 
 private:
     Renderer& real_;

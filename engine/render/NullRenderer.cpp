@@ -42,7 +42,7 @@ bool readImageSize(const std::string& b, int* width, int* height) {
     return false;
 }
 
-std::optional<std::string> readPictureFile(const std::string& path, int* width, int* height, std::string* error) {
+Result<std::string> readPictureFile(const std::string& path, int* width, int* height) {
     auto bytes = readFile(path);
     std::string why;
     if (!bytes || !readImageSize(*bytes, width, height))
@@ -50,24 +50,23 @@ std::optional<std::string> readPictureFile(const std::string& path, int* width, 
     else if (*width > kMaxPictureSide || *height > kMaxPictureSide)
         why = "picture larger than the game draws: " + path + " (" + std::to_string(*width) + " x " +
               std::to_string(*height) + ", at most " + std::to_string(kMaxPictureSide) + " a side)";
-    if (why.empty()) return bytes.take();
-    if (error) *error = why;
-    return std::nullopt;
+    if (why.empty()) return Result<std::string>::success(bytes.take());
+    return Result<std::string>::failure(why);
 }
 
-std::shared_ptr<Texture> NullRenderer::loadTexture(const std::string& path, std::string* error) {
+Result<std::shared_ptr<Texture>> NullRenderer::loadTexture(const std::string& path) {
     int w = 0, h = 0;
-    if (!readPictureFile(path, &w, &h, error)) return nullptr;
-    return std::make_shared<SizedTexture>(w, h);
+    auto bytes = readPictureFile(path, &w, &h);
+    if (!bytes) return Result<std::shared_ptr<Texture>>::failure(bytes.error());
+    return Result<std::shared_ptr<Texture>>::success(std::make_shared<SizedTexture>(w, h));
 }
 
 std::shared_ptr<Texture> NullRenderer::createTexture(int width, int height, const uint8_t*) {
     return std::make_shared<SizedTexture>(width, height);
 }
 
-bool NullRenderer::savePng(const std::string&, std::string* error) {
-    if (error) *error = "this renderer keeps no pixels";
-    return false;
+Result<void> NullRenderer::savePng(const std::string&) {
+    return Result<void>::failure("this renderer keeps no pixels");
 }
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 // A renderer that draws nothing: pictures get their real sizes (read from the PNG or JPEG header) and no
 // pixels. Used by tests and by headless runs that take no snapshot.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -11,12 +10,12 @@ namespace eng {
 
 class NullRenderer : public Renderer {
 public:
-    std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override;
+    Result<std::shared_ptr<Texture>> loadTexture(const std::string& path) override;
     std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
     void beginFrame(Color) override {}
     void drawTriangles(const Texture*, const Vertex*, int count) override { triangles_ += count / 3; }
     void endFrame() override { ++frames_; }
-    bool savePng(const std::string&, std::string* error) override;
+    Result<void> savePng(const std::string&) override;
     bool wantsFrame() const override { return false; }
 
     int frames() const { return frames_; }
@@ -29,8 +28,8 @@ private:
 
 // Width and height from a PNG or JPEG file's header; false if it is neither or is cut short.
 bool readImageSize(const std::string& bytes, int* width, int* height);
-// The bytes of the picture file PATH and its size from its header, or nothing with *error naming the
-// file: unreadable, neither PNG nor JPEG, or larger than kMaxPictureSide a side.
-std::optional<std::string> readPictureFile(const std::string& path, int* width, int* height, std::string* error);
+// The bytes of the picture file PATH and its size from its header, or an error naming the file:
+// unreadable, neither PNG nor JPEG, or larger than kMaxPictureSide a side.
+Result<std::string> readPictureFile(const std::string& path, int* width, int* height);
 
 }  // namespace eng

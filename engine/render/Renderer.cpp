@@ -16,7 +16,7 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
 Texture::Texture(int w, int h) : width_(w), height_(h), serial_(++g_serials) {}
 
 // A renderer that has every picture's pixels from the start has nothing left to decode.
-bool Renderer::decodeNow(const Texture&, std::string*) { return true; }
+Result<void> Renderer::decodeNow(const Texture&) { return Result<void>::success(); }
 
 void Frame::clearAll(Color background) {
     clear = background;
@@ -49,10 +49,9 @@ void Renderer::drawFrame(const Frame& frame) {
 }
 
 std::function<std::string()> Renderer::savePngLater(const std::string& path) {
-    std::string error;
-    if (savePng(path, &error)) return [] { return std::string(); };
-    if (error.empty()) error = "cannot save the frame";
-    return [error] { return error; };
+    auto saved = savePng(path);
+    if (saved) return [] { return std::string(); };
+    return [error = saved.error()] { return error; };
 }
 
 }  // namespace eng

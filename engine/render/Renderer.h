@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/Result.h"
 
 namespace eng {
 
@@ -64,11 +65,11 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Decodes an image file (PNG or JPEG) into a texture. On failure returns null and sets *error.
-    virtual std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) = 0;
-    // Makes TEXTURE's pixels ready now, if the renderer decodes them later: false with *error naming the
-    // picture when they cannot be decoded in full. For pictures play depends on, checked when bound.
-    virtual bool decodeNow(const Texture& texture, std::string* error);
+    // Decodes an image file (PNG or JPEG) into a texture.
+    virtual Result<std::shared_ptr<Texture>> loadTexture(const std::string& path) = 0;
+    // Makes TEXTURE's pixels ready now, if the renderer decodes them later: an error naming the picture
+    // when they cannot be decoded in full. For pictures play depends on, checked when bound.
+    virtual Result<void> decodeNow(const Texture& texture);
     // A texture from straight (not premultiplied) RGBA8 pixels, rows top to bottom.
     virtual std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) = 0;
 
@@ -82,8 +83,8 @@ public:
     virtual void drawFrame(const Frame& frame);
 
     // Writes the last finished frame to a PNG file through replaceFile: PATH is either the whole
-    // picture or as it was. False, with *ERROR set, if anything failed.
-    virtual bool savePng(const std::string& path, std::string* error) = 0;
+    // picture or as it was.
+    virtual Result<void> savePng(const std::string& path) = 0;
     // The same, in two parts: the frame is kept now, and the job returned (to be run once, on any
     // thread) encodes and writes it, returning what failed or "" on success. By default the job only
     // reports a save done now.

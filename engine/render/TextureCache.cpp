@@ -5,19 +5,15 @@ namespace eng {
 std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     auto path = files_.resolve(name);
-    std::string error;
-    std::shared_ptr<Texture> texture;
-    if (!path)
-        error = "missing picture: " + name;
-    else
-        texture = renderer_.loadTexture(*path, &error);
+    auto texture = path ? renderer_.loadTexture(*path)
+                        : Result<std::shared_ptr<Texture>>::failure("missing picture: " + name);
     if (!texture) {
-        if (failures_.insert_or_assign(name, error).second) log_.debug("Textures", error);
+        if (failures_.insert_or_assign(name, texture.error()).second) log_.debug("Textures", texture.error());
         return nullptr;
     }
     failures_.erase(name);
-    cache_.emplace(name, texture);
-    return texture;
+    cache_.emplace(name, *texture);
+    return texture.take();
 }
 
 std::string TextureCache::failure(const std::string& name) const {

@@ -181,9 +181,8 @@ int runWithoutDisplay(Options options, const std::string& why) {
         done = at;
         char name[32];
         std::snprintf(name, sizeof name, "at-%.1fs.png", at);
-        std::string error;
-        if (!engine->snapshot((folder / name).string(), &error))
-            std::fprintf(stderr, "puppy-salon: snapshot %s failed: %s\n", name, error.c_str());
+        if (auto saved = engine->snapshot((folder / name).string()); !saved)
+            std::fprintf(stderr, "puppy-salon: snapshot %s failed: %s\n", name, saved.error().c_str());
     }
     return finish(*engine, kExitOk);
 }

@@ -329,7 +329,11 @@ private:
     void snapshot(const std::string& file) {
         if (!pace_.outputs) return;
         std::string error = eng::outputProblem(file, engine_.files.writableFolder());
-        if (error.empty() && engine_.snapshot(file, &error)) return;
+        if (error.empty()) {
+            eng::Result<void> saved = engine_.snapshot(file);
+            if (saved) return;
+            error = saved.error();
+        }
         throw Failure{"snapshot failed: " + error, kExitCannotStart};
     }
 

@@ -14,7 +14,9 @@ namespace {
 // Keeps every vertex drawn, so tests can see where particles are.
 class VertexRecorder : public eng::Renderer {
 public:
-    std::shared_ptr<eng::Texture> loadTexture(const std::string&, std::string*) override { return nullptr; }
+    eng::Result<std::shared_ptr<eng::Texture>> loadTexture(const std::string&) override {
+        return eng::Result<std::shared_ptr<eng::Texture>>::failure("no pictures");
+    }
     std::shared_ptr<eng::Texture> createTexture(int, int, const uint8_t*) override { return nullptr; }
     void beginFrame(eng::Color) override {}
     void drawTriangles(const eng::Texture* texture, const eng::Vertex* v, int count) override {
@@ -22,7 +24,7 @@ public:
         textures.push_back(texture);
     }
     void endFrame() override {}
-    bool savePng(const std::string&, std::string*) override { return false; }
+    eng::Result<void> savePng(const std::string&) override { return eng::Result<void>::failure("no pixels"); }
 
     // Centre of each drawn quad (six vertices: bl, br, tr, bl, tr, tl).
     std::vector<Vec2> centres() const {

@@ -28,10 +28,15 @@ std::vector<uint8_t> libpngPixels(const std::string& path, int* width, int* heig
     return pixels;
 }
 
-std::vector<uint8_t> decoded(const std::string& bytes, int w, int h, bool* ok, std::string* error) {
+struct Decoded {
+    eng::Result<void> outcome;
+    std::vector<uint8_t> pixels;
+};
+
+Decoded decoded(const std::string& bytes, int w, int h) {
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    *ok = eng::decodePicture(bytes, w, h, pixels.data(), w * 4, error);
-    return pixels;
+    auto outcome = eng::decodePicture(bytes, w, h, pixels.data(), w * 4);
+    return {outcome, std::move(pixels)};
 }
 
 // The decoder's own path (8-bit RGB and RGBA) must give libpng's pixels exactly.
@@ -44,11 +49,9 @@ TEST(Pictures, EveryShippedPictureDecodesToTheSamePixelsAsLibpngReadsThem) {
         ASSERT_FALSE(want.empty()) << entry.path();
         auto bytes = eng::readFile(entry.path().string());
         ASSERT_TRUE(bytes);
-        bool ok = false;
-        std::string error;
-        auto got = decoded(*bytes, w, h, &ok, &error);
-        ASSERT_TRUE(ok) << entry.path() << ": " << error;
-        EXPECT_TRUE(got == want) << entry.path();
+        auto got = decoded(*bytes, w, h);
+        ASSERT_TRUE(got.outcome) << entry.path() << ": " << got.outcome.error();
+        EXPECT_TRUE(got.pixels == want) << entry.path();
         ++checked;
     }
     EXPECT_GT(checked, 100);
@@ -68,14 +71,12 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
     ASSERT_TRUE(bytes);
     int w = 0, h = 0;
     ASSERT_TRUE(eng::readImageSize(*bytes, &w, &h));
-    bool ok = false;
-    std::string error;
-    auto got = decoded(*bytes, w, h, &ok, &error);
-    ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(got[0], 10);
-    EXPECT_EQ(got[2], 10);
-    EXPECT_EQ(got[3], 255);
-    EXPECT_EQ(got[7], 128);
+    auto got = decoded(*bytes, w, h);
+    ASSERT_TRUE(got.outcome) << got.outcome.error();
+    EXPECT_EQ(got.pixels[0], 10);
+    EXPECT_EQ(got.pixels[2], 10);
+    EXPECT_EQ(got.pixels[3], 255);
+    EXPECT_EQ(got.pixels[7], 128);
     fs::remove(file);
 
     // A shipped picture with its pixel data cut short, and with it garbled.
@@ -86,10 +87,9 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
     std::string garbled = *rim;
     for (size_t i = 200; i < 400; ++i) garbled[i] = char(i);
     for (const std::string* broken : {&cut, &garbled}) {
-        error.clear();
-        decoded(*broken, w, h, &ok, &error);
-        EXPECT_FALSE(ok);
-        EXPECT_FALSE(error.empty());
+        auto outcome = decoded(*broken, w, h).outcome;
+        EXPECT_FALSE(outcome);
+        EXPECT_FALSE(outcome.error().empty());
     }
 }
 
@@ -112,9 +112,8 @@ TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
                 want.push_back(v);
             }
         eng::WorkerPool pool(c.threads);
-        std::string error;
-        auto png = eng::encodePng(c.width, c.height, frame.data(), pitch, pool, &error);
-        ASSERT_TRUE(png) << error;
+        auto png = eng::encodePng(c.width, c.height, frame.data(), pitch, pool);
+        ASSERT_TRUE(png) << png.error();
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size())) << image.message;

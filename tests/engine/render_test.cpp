@@ -54,9 +54,9 @@ class SoftwareRenderTest : public ::testing::Test {
 protected:
     static constexpr int kW = 400, kH = 300;
     void SetUp() override {
-        std::string error;
-        renderer = eng::SdlRenderer::offscreen(kW, kH, &error);
-        ASSERT_TRUE(renderer) << error;
+        auto made = eng::SdlRenderer::offscreen(kW, kH);
+        ASSERT_TRUE(made) << made.error();
+        renderer = made.take();
     }
     void draw(const std::vector<Vertex>& v, const eng::Texture* texture = nullptr) {
         renderer->drawTriangles(texture, v.data(), int(v.size()));
@@ -162,8 +162,8 @@ TEST_F(SoftwareRenderTest, SavedPngReadsBackAsTheFrame) {
     renderer->beginFrame({10, 20, 30, 255});
     draw(quad(0, 0, 480, 640, {200, 100, 50, 255}));
     renderer->endFrame();
-    std::string error;
-    ASSERT_TRUE(renderer->savePng(file.string(), &error)) << error;
+    auto saved = renderer->savePng(file.string());
+    ASSERT_TRUE(saved) << saved.error();
 
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
@@ -174,11 +174,11 @@ TEST_F(SoftwareRenderTest, SavedPngReadsBackAsTheFrame) {
     SDL_FreeSurface(loaded);
 
     // The same file as a texture, drawn over the whole area, gives the frame again.
-    auto texture = renderer->loadTexture(file.string(), &error);
-    ASSERT_TRUE(texture) << error;
-    EXPECT_EQ(texture->width(), kW);
+    auto texture = renderer->loadTexture(file.string());
+    ASSERT_TRUE(texture) << texture.error();
+    EXPECT_EQ((*texture)->width(), kW);
     renderer->beginFrame({0, 0, 0, 255});
-    draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), texture.get());
+    draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), texture->get());
     renderer->endFrame();
     expectNear(at(10, 10), {200, 100, 50}, 0, "texture left half");
     expectNear(at(kW - 10, kH - 10), {10, 20, 30}, 0, "texture right half");
@@ -191,14 +191,13 @@ TEST_F(SoftwareRenderTest, APictureThatDoesNotFitFailsAndLeavesNoFile) {
     fs::create_directories(folder);
     draw(quad(0, 0, 960, 640, Color{200, 40, 40, 255}));
     renderer->endFrame();
-    std::string error;
-    bool saved = true;
+    eng::Result<void> saved = eng::Result<void>::success();
     {
         eng::test::FileSizeLimit fullDisk(256);
-        saved = renderer->savePng((folder / "shot.png").string(), &error);
+        saved = renderer->savePng((folder / "shot.png").string());
     }
     EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(saved.error().find("cannot write"), std::string::npos) << saved.error();
     EXPECT_TRUE(fs::is_empty(folder));
     fs::remove_all(folder);
 }
@@ -213,14 +212,13 @@ TEST(HeadlessEngine, CapturesAndSnapshotsOntoAFullDiskFail) {
     engine.files.setWritableFolder(folder.string());
     engine.runWithScene(eng::Scene::create());
     std::optional<bool> captured;
-    std::string error;
-    bool snapped = true;
+    eng::Result<void> snapped = eng::Result<void>::success();
     {
         eng::test::FileSizeLimit fullDisk(256);
         engine.captureScreen("GalleryImageName.png", [&](bool ok, const std::string&) { captured = ok; });
         engine.tick();
         engine.tick();
-        snapped = engine.snapshot((folder / "snapshot.png").string(), &error);
+        snapped = engine.snapshot((folder / "snapshot.png").string());
     }
     EXPECT_EQ(captured, std::optional<bool>(false));
     EXPECT_FALSE(snapped);
@@ -234,9 +232,9 @@ TEST_F(SoftwareRenderTest, UnreadablePicturesGiveAnError) {
     std::fputs("\xFF\xD8 not really a picture", f);
     std::fclose(f);
     for (const std::string& path : {file.string(), std::string("/no/such/picture.png")}) {
-        std::string error;
-        EXPECT_FALSE(renderer->loadTexture(path, &error));
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        auto texture = renderer->loadTexture(path);
+        EXPECT_FALSE(texture);
+        EXPECT_NE(texture.error().find(path), std::string::npos) << texture.error();
     }
     fs::remove(file);
 }
@@ -246,18 +244,18 @@ TEST_F(SoftwareRenderTest, APictureBrokenPastItsHeaderHasItsSizeDrawsNothingAndI
     fs::path file = fs::temp_directory_path() / ("puppy-cut-" + std::to_string(::getpid()) + ".png");
     renderer->beginFrame({200, 0, 0, 255});
     renderer->endFrame();
-    std::string error;
-    ASSERT_TRUE(renderer->savePng(file.string(), &error)) << error;
+    auto saved = renderer->savePng(file.string());
+    ASSERT_TRUE(saved) << saved.error();
     fs::resize_file(file, 60);
     std::vector<std::string> reports;
     renderer->setPictureErrors([&](const std::string& e) { reports.push_back(e); });
 
-    auto texture = renderer->loadTexture(file.string(), &error);
-    ASSERT_TRUE(texture) << error;
-    EXPECT_EQ(texture->width(), kW);
+    auto texture = renderer->loadTexture(file.string());
+    ASSERT_TRUE(texture) << texture.error();
+    EXPECT_EQ((*texture)->width(), kW);
     for (int frame = 0; frame < 2; ++frame) {
         renderer->beginFrame({0, 0, 255, 255});
-        draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), texture.get());
+        draw(quad(0, 0, 960, 640, {255, 255, 255, 255}), texture->get());
         renderer->endFrame();
         expectNear(at(kW / 2, kH / 2), {0, 0, 255}, 0, "nothing drawn");
     }
@@ -274,8 +272,8 @@ TEST_F(SoftwareRenderTest, DamagedPicturesAreFoundWhenDecodedNowAndHugeOnesAreRe
     fs::create_directories(folder);
     renderer->beginFrame({200, 120, 40, 255});
     renderer->endFrame();
-    std::string error;
-    ASSERT_TRUE(renderer->savePng((folder / "good.png").string(), &error)) << error;
+    auto saved = renderer->savePng((folder / "good.png").string());
+    ASSERT_TRUE(saved) << saved.error();
     const std::string good = *eng::readFile((folder / "good.png").string());
     auto damaged = [&](const char* name, std::string bytes) {
         const std::string path = (folder / name).string();
@@ -286,21 +284,25 @@ TEST_F(SoftwareRenderTest, DamagedPicturesAreFoundWhenDecodedNowAndHugeOnesAreRe
     flipped[good.size() - 20] = char(flipped[good.size() - 20] ^ 0x10);  // inside the pixel data
     for (int at : {16, 20}) huge.replace(size_t(at), 4, std::string("\x00\x00\xEA\x60", 4));  // 60000
 
-    auto whole = renderer->loadTexture(damaged("whole.png", good), &error);
-    ASSERT_TRUE(whole) << error;
-    EXPECT_TRUE(renderer->decodeNow(*whole, &error)) << error;
+    auto whole = renderer->loadTexture(damaged("whole.png", good));
+    ASSERT_TRUE(whole) << whole.error();
+    auto wholeDecoded = renderer->decodeNow(**whole);
+    EXPECT_TRUE(wholeDecoded) << wholeDecoded.error();
     const std::string cut = damaged("cut.png", good.substr(0, good.size() / 2));
     for (const std::string& path : {cut, damaged("flipped.png", flipped)}) {
-        auto texture = renderer->loadTexture(path, &error);
+        auto texture = renderer->loadTexture(path);
         ASSERT_TRUE(texture) << path << ": the header reads";
-        error.clear();
-        EXPECT_FALSE(renderer->decodeNow(*texture, &error)) << path;
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-        EXPECT_FALSE(renderer->decodeNow(*texture, &error)) << path << ": and stays unreadable";
+        auto decoded = renderer->decodeNow(**texture);
+        EXPECT_FALSE(decoded) << path;
+        EXPECT_NE(decoded.error().find(path), std::string::npos) << decoded.error();
+        EXPECT_FALSE(renderer->decodeNow(**texture)) << path << ": and stays unreadable";
     }
     const std::string hugePath = damaged("huge.png", huge);
-    EXPECT_FALSE(renderer->loadTexture(hugePath, &error));
-    EXPECT_NE(error.find("larger than the game draws: " + hugePath + " (60000 x 60000"), std::string::npos) << error;
+    auto hugeTexture = renderer->loadTexture(hugePath);
+    EXPECT_FALSE(hugeTexture);
+    EXPECT_NE(hugeTexture.error().find("larger than the game draws: " + hugePath + " (60000 x 60000"),
+              std::string::npos)
+        << hugeTexture.error();
     fs::remove_all(folder);
 }
 
@@ -332,16 +334,16 @@ TEST_F(SoftwareRenderTest, AFramesPicturesAreDecodedTogetherAndDrawnInOrder) {
         renderer->endFrame();
         files.push_back(fs::temp_directory_path() / ("puppy-many-" + std::to_string(::getpid()) + "-" +
                                                      std::to_string(i) + ".png"));
-        std::string error;
-        ASSERT_TRUE(renderer->savePng(files.back().string(), &error)) << error;
+        auto saved = renderer->savePng(files.back().string());
+        ASSERT_TRUE(saved) << saved.error();
     }
     std::vector<std::shared_ptr<eng::Texture>> textures;
     eng::Frame frame;
     frame.clearAll({0, 0, 0, 255});
     for (size_t i = 0; i < files.size(); ++i) {
-        std::string error;
-        textures.push_back(renderer->loadTexture(files[i].string(), &error));
-        ASSERT_TRUE(textures.back()) << error;
+        auto texture = renderer->loadTexture(files[i].string());
+        ASSERT_TRUE(texture) << texture.error();
+        textures.push_back(texture.take());
         auto v = quad(160.0f * float(i), 0, 160.0f * float(i + 1), 640, {255, 255, 255, 255});
         frame.add(textures.back().get(), v.data(), int(v.size()));
     }
@@ -445,9 +447,9 @@ TEST_F(SoftwareRenderTest, AFramesClearMiddleLeftOutChangesNoPixel) {
 namespace {
 
 TEST(SdlRendererLifetime, TexturesMayOutliveTheirRenderer) {
-    std::string error;
-    auto renderer = eng::SdlRenderer::offscreen(8, 8, &error);
-    ASSERT_TRUE(renderer) << error;
+    auto made = eng::SdlRenderer::offscreen(8, 8);
+    ASSERT_TRUE(made) << made.error();
+    auto renderer = made.take();
     const uint8_t white[4] = {255, 255, 255, 255};
     std::shared_ptr<eng::Texture> texture = renderer->createTexture(1, 1, white);
     renderer.reset();
@@ -470,8 +472,8 @@ TEST(HeadlessEngine, DrawsOnlyForSnapshotsAtItsPixelSize) {
     EXPECT_FALSE(engine.renderer().wantsFrame());
 
     fs::path file = fs::temp_directory_path() / ("puppy-headless-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(engine.snapshot(file.string(), &error)) << error;
+    auto snapped = engine.snapshot(file.string());
+    ASSERT_TRUE(snapped) << snapped.error();
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_TRUE(loaded) << IMG_GetError();
     EXPECT_EQ(loaded->w, 480);

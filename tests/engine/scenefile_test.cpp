@@ -212,8 +212,8 @@ TEST(PictureUseDeathTest, TouchedPicturesMustDecodeInFullShownOnesNeedNot) {
     engine.files.setWritableFolder((folder / "data").string());
     engine.renderer().beginFrame({90, 200, 120, 255});
     engine.renderer().endFrame();
-    std::string error;
-    ASSERT_TRUE(engine.renderer().savePng((folder / "whole.png").string(), &error)) << error;
+    auto saved = engine.renderer().savePng((folder / "whole.png").string());
+    ASSERT_TRUE(saved) << saved.error();
     const std::string whole = *eng::readFile((folder / "whole.png").string());
     std::string flipped = whole, huge = whole;
     flipped[whole.size() - 20] = char(flipped[whole.size() - 20] ^ 0x01);

@@ -277,8 +277,8 @@ protected:
     int inkIn(float y0, float y1) {
         // One file per process: ctest runs the tests of this fixture side by side.
         const std::string file = ::testing::TempDir() + "web-page-" + std::to_string(::getpid()) + ".png";
-        std::string error;
-        EXPECT_TRUE(engine().snapshot(file, &error)) << error;
+        auto snapped = engine().snapshot(file);
+        EXPECT_TRUE(snapped) << snapped.error();
         SDL_Surface* loaded = IMG_Load(file.c_str());
         std::remove(file.c_str());
         EXPECT_NE(loaded, nullptr);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -78,11 +79,10 @@ void toBgra(const uint8_t* in, uint8_t* out, int width, size_t channels) {
 }
 
 // The pictures our tools make: 8-bit RGB or RGBA, not interlaced, no transparent colour. Inflated in
-// one go and unfiltered row by row straight into the target. False with *HANDLED false for any other
-// kind of PNG, which libpng then reads.
-bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch, std::string* error,
-                    bool* handled) {
-    *handled = false;
+// one go and unfiltered row by row straight into the target. Nothing for any other kind of PNG, which
+// libpng then reads.
+std::optional<Result<void>> decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pixels,
+                                           int pitch) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t size = bytes.size();
     size_t channels = 0;
@@ -93,11 +93,11 @@ bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pi
         const uint8_t* body = data + at + 8;
         if (length > size - at - 12) break;
         if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (length < 13 || body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[12] != 0) return false;
+            if (length < 13 || body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[12] != 0) return std::nullopt;
             channels = body[9] == 6 ? 4 : 3;
             compressed.reserve(size);
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            return false;
+            return std::nullopt;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             compressed.insert(compressed.end(), body, body + length);
         } else if (std::memcmp(type, "IEND", 4) == 0) {
@@ -105,15 +105,13 @@ bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pi
         }
         at += 12 + length;
     }
-    if (channels == 0) return false;
-    *handled = true;
+    if (channels == 0) return std::nullopt;
     const size_t stride = 1 + size_t(width) * channels;
     const size_t rawSize = stride * size_t(height);
     std::unique_ptr<uint8_t[], std::function<void(uint8_t*)>> raw(
         static_cast<uint8_t*>(allocateBig(rawSize)), [rawSize](uint8_t* block) { freeBig(block, rawSize); });
     if (!raw) {
-        *error = "no memory to inflate it into";
-        return false;
+        return Result<void>::failure("no memory to inflate it into");
     }
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
@@ -121,8 +119,7 @@ bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pi
     if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.get(),
                                                 rawSize, &got) != LIBDEFLATE_SUCCESS ||
         got != rawSize) {
-        *error = "its pixel data is cut short or damaged";
-        return false;
+        return Result<void>::failure("its pixel data is cut short or damaged");
     }
     const std::vector<uint8_t> zeros(stride);
     for (int y = 0; y < height; ++y) {
@@ -131,35 +128,29 @@ bool decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pi
         bool known = channels == 4 ? unfilter<4>(row[0], row + 1, above, zeros.data(), stride - 1)
                                    : unfilter<3>(row[0], row + 1, above, zeros.data(), stride - 1);
         if (!known) {
-            *error = "a row has an unknown filter";
-            return false;
+            return Result<void>::failure("a row has an unknown filter");
         }
         toBgra(row + 1, pixels + size_t(y) * size_t(pitch), width, channels);
     }
-    return true;
+    return Result<void>::success();
 }
 
-bool decodePng(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch, std::string* error) {
-    bool handled = false;
-    bool ok = decodePlainPng(bytes, width, height, pixels, pitch, error, &handled);
-    if (handled) return ok;
+Result<void> decodePng(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch) {
+    if (auto plain = decodePlainPng(bytes, width, height, pixels, pitch)) return *plain;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        *error = image.message;
-        return false;
+        return Result<void>::failure(image.message);
     }
     if (int(image.width) != width || int(image.height) != height) {
         png_image_free(&image);
-        *error = "its size changed";
-        return false;
+        return Result<void>::failure("its size changed");
     }
     image.format = PNG_FORMAT_BGRA;
     if (!png_image_finish_read(&image, nullptr, pixels, pitch, nullptr)) {
-        *error = image.message;
-        return false;
+        return Result<void>::failure(image.message);
     }
-    return true;
+    return Result<void>::success();
 }
 
 struct JpegErrors {
@@ -169,7 +160,7 @@ struct JpegErrors {
 };
 
 // Everything the decoder holds lives in DECODER, so jumping out of it leaks nothing.
-bool decodeJpeg(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch, std::string* error) {
+Result<void> decodeJpeg(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch) {
     jpeg_decompress_struct decoder{};
     JpegErrors errors{};
     decoder.err = jpeg_std_error(&errors.manager);
@@ -179,9 +170,8 @@ bool decodeJpeg(const std::string& bytes, int width, int height, uint8_t* pixels
         std::longjmp(own->failed, 1);
     };
     if (setjmp(errors.failed)) {
-        *error = errors.message;
         jpeg_destroy_decompress(&decoder);
-        return false;
+        return Result<void>::failure(errors.message);
     }
     jpeg_create_decompress(&decoder);
     jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
@@ -190,8 +180,7 @@ bool decodeJpeg(const std::string& bytes, int width, int height, uint8_t* pixels
     jpeg_start_decompress(&decoder);
     if (int(decoder.output_width) != width || int(decoder.output_height) != height) {
         jpeg_destroy_decompress(&decoder);
-        *error = "its size changed";
-        return false;
+        return Result<void>::failure("its size changed");
     }
     while (decoder.output_scanline < decoder.output_height) {
         JSAMPROW row = pixels + size_t(decoder.output_scanline) * size_t(pitch);
@@ -199,18 +188,17 @@ bool decodeJpeg(const std::string& bytes, int width, int height, uint8_t* pixels
     }
     jpeg_finish_decompress(&decoder);
     jpeg_destroy_decompress(&decoder);
-    return true;
+    return Result<void>::success();
 }
 
 }  // namespace
 
-bool decodePicture(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch, std::string* error) {
+Result<void> decodePicture(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch) {
     static const char kPng[] = "\x89PNG";
-    if (bytes.compare(0, 4, kPng, 4) == 0) return decodePng(bytes, width, height, pixels, pitch, error);
+    if (bytes.compare(0, 4, kPng, 4) == 0) return decodePng(bytes, width, height, pixels, pitch);
     if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
-        return decodeJpeg(bytes, width, height, pixels, pitch, error);
-    *error = "neither PNG nor JPEG";
-    return false;
+        return decodeJpeg(bytes, width, height, pixels, pitch);
+    return Result<void>::failure("neither PNG nor JPEG");
 }
 
 namespace {
@@ -274,8 +262,7 @@ bool deflateBand(const uint8_t* pixels, int pitch, int width, int first, int las
 }  // namespace
 
 // Bands of rows are compressed on the pool's threads: a capture must not hold the frame up for long.
-std::optional<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch, WorkerPool& pool,
-                                     std::string* error) {
+Result<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch, WorkerPool& pool) {
     constexpr int kRowsABand = 32;
     const size_t count = size_t(std::clamp(height / kRowsABand, 1, int(pool.size())));
     std::vector<Band> bands(count);
@@ -286,8 +273,7 @@ std::optional<std::string> encodePng(int width, int height, const uint8_t* pixel
         ok[i] = deflateBand(pixels, pitch, width, first, last, i + 1 == count, &bands[i]);
     });
     if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
-        *error = "cannot encode the frame as PNG: the compressor failed";
-        return std::nullopt;
+        return Result<std::string>::failure("cannot encode the frame as PNG: the compressor failed");
     }
     std::string stream("\x78\x01", 2);  // a zlib header: deflate, 32 KiB window, no dictionary
     uint32_t adler = 1;
@@ -308,7 +294,7 @@ std::optional<std::string> encodePng(int width, int height, const uint8_t* pixel
     putChunk(png, "IHDR", header, sizeof header);
     putChunk(png, "IDAT", stream.data(), stream.size());
     putChunk(png, "IEND", nullptr, 0);
-    return png;
+    return Result<std::string>::success(std::move(png));
 }
 
 }  // namespace eng

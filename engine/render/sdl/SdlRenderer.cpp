@@ -97,25 +97,19 @@ SDL_Renderer* SdlRenderer::createWindowRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error) {
+Result<std::unique_ptr<SdlRenderer>> SdlRenderer::offscreen(int width, int height) {
+    using Made = Result<std::unique_ptr<SdlRenderer>>;
     useBigBlocksInSdl();
     // Software surfaces need no subsystem, so this works without a display.
-    if (SDL_Init(0) != 0) {
-        if (error) *error = sdlError("SDL_Init");
-        return nullptr;
-    }
+    if (SDL_Init(0) != 0) return Made::failure(sdlError("SDL_Init"));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
-    if (!surface) {
-        if (error) *error = sdlError("SDL_CreateRGBSurfaceWithFormat");
-        return nullptr;
-    }
+    if (!surface) return Made::failure(sdlError("SDL_CreateRGBSurfaceWithFormat"));
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        if (error) *error = sdlError("SDL_CreateSoftwareRenderer");
         SDL_FreeSurface(surface);
-        return nullptr;
+        return Made::failure(sdlError("SDL_CreateSoftwareRenderer"));
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    return Made::success(std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface)));
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -130,11 +124,11 @@ int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
     return 0;
 }
 
-std::shared_ptr<Texture> SdlRenderer::loadTexture(const std::string& path, std::string* error) {
+Result<std::shared_ptr<Texture>> SdlRenderer::loadTexture(const std::string& path) {
     int w = 0, h = 0;
-    auto bytes = readPictureFile(path, &w, &h, error);
-    if (!bytes) return nullptr;
-    return std::make_shared<SdlTexture>(device_, w, h, path, std::move(*bytes));
+    auto bytes = readPictureFile(path, &w, &h);
+    if (!bytes) return Result<std::shared_ptr<Texture>>::failure(bytes.error());
+    return Result<std::shared_ptr<Texture>>::success(std::make_shared<SdlTexture>(device_, w, h, path, bytes.take()));
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
@@ -166,17 +160,14 @@ void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
             if (began[i]) textures[i]->decode();
         },
         makeTextures);
-    for (SdlTexture* texture : textures) {
-        std::string error;
-        if (!texture->finishDecode(&error)) reportPictureError(error);
-    }
+    for (SdlTexture* texture : textures)
+        if (auto finished = texture->finishDecode(); !finished) reportPictureError(finished.error());
 }
 
-bool SdlRenderer::decodeNow(const Texture& texture, std::string* error) {
+Result<void> SdlRenderer::decodeNow(const Texture& texture) {
     auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
-    if (!own || sdlTexture(*own)) return true;
-    if (error) *error = own->failure();
-    return false;
+    if (!own || sdlTexture(*own)) return Result<void>::success();
+    return Result<void>::failure(own->failure());
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
@@ -433,23 +424,21 @@ namespace {
 // A full disk must not leave a cut picture that reads as a success.
 std::string encodeAndReplace(const std::string& path, int w, int h, const uint8_t* pixels, int pitch,
                              WorkerPool& pool) {
-    std::string why;
-    auto png = encodePng(w, h, pixels, pitch, pool, &why);
-    return png ? replaceFile(path, *png).error() : why;
+    auto png = encodePng(w, h, pixels, pitch, pool);
+    return png ? replaceFile(path, *png).error() : png.error();
 }
 
 const char* const kNoFrame = "no frame kept; call requestFrame() before the frame to save";
 
 }  // namespace
 
-bool SdlRenderer::savePng(const std::string& path, std::string* error) {
+Result<void> SdlRenderer::savePng(const std::string& path) {
     SDL_Surface* frame = surface_ ? surface_ : lastFrame_;
     std::string failure = frame ? encodeAndReplace(path, frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels),
                                                    frame->pitch, *pool_)
                                 : kNoFrame;
-    if (failure.empty()) return true;
-    if (error) *error = failure;
-    return false;
+    if (failure.empty()) return Result<void>::success();
+    return Result<void>::failure(failure);
 }
 
 std::function<std::string()> SdlRenderer::savePngLater(const std::string& path) {

@@ -32,16 +32,16 @@ public:
     static SDL_Renderer* createWindowRenderer(SDL_Window* window);
     // SDL's software renderer onto an offscreen WIDTH x HEIGHT pixel surface; needs no display. Frames
     // are drawn only after requestFrame(). Null with *error if SDL cannot make the surface.
-    static std::unique_ptr<SdlRenderer> offscreen(int width, int height, std::string* error);
+    static Result<std::unique_ptr<SdlRenderer>> offscreen(int width, int height);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Reads the file and its header: the texture has its size at once, its pixels when first drawn.
-    std::shared_ptr<Texture> loadTexture(const std::string& path, std::string* error) override;
+    Result<std::shared_ptr<Texture>> loadTexture(const std::string& path) override;
     std::shared_ptr<Texture> createTexture(int width, int height, const uint8_t* rgba) override;
     // Decodes the picture now, on the decoding threads, unless a frame already has.
-    bool decodeNow(const Texture& texture, std::string* error) override;
+    Result<void> decodeNow(const Texture& texture) override;
     void beginFrame(Color clear) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int count) override;
     void endFrame() override;
@@ -49,7 +49,7 @@ public:
     // it. A window skips a frame equal to the one it shows, unless the frame was asked for.
     void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
-    bool savePng(const std::string& path, std::string* error) override;
+    Result<void> savePng(const std::string& path) override;
     // The frame's pixels copied now; the job encodes them on the renderer's threads and writes them.
     std::function<std::string()> savePngLater(const std::string& path) override;
     bool wantsFrame() const override;

@@ -78,11 +78,15 @@ bool SdlTexture::beginDecode() {
 }
 
 void SdlTexture::decode() {
-    decoded_ = target_ && decodePicture(bytes_, width(), height(), target_, targetPitch_, &error_);
+    decoded_ = false;
+    if (!target_) return;
+    auto decoded = decodePicture(bytes_, width(), height(), target_, targetPitch_);
+    decoded_ = decoded.ok();
+    error_ = decoded.error();
     if (decoded_ && device_->software) findClearInterior(target_, targetPitch_);
 }
 
-bool SdlTexture::finishDecode(std::string* error) {
+Result<void> SdlTexture::finishDecode() {
     if (texture_ && target_) SDL_UnlockTexture(texture_);
     if (decoded_ && !device_->software) {
         texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width(), height());
@@ -97,12 +101,11 @@ bool SdlTexture::finishDecode(std::string* error) {
         texture_ = nullptr;
         failed_ = true;
         failure_ = "not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")";
-        if (error) *error = failure_;
-        return false;
+        return Result<void>::failure(failure_);
     }
     // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    return true;
+    return Result<void>::success();
 }
 
 // The block around the centre: the centre row's clear run, grown up and down while whole rows of it

@@ -41,7 +41,7 @@ public:
     // the thread that draws. Each returns false (and finish sets *error) when the picture is unreadable.
     bool beginDecode();
     void decode();
-    bool finishDecode(std::string* error);
+    Result<void> finishDecode();
 
     // Why decoding failed, naming the picture ("" unless it did).
     const std::string& failure() const { return failure_; }

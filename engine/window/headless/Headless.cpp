@@ -7,12 +7,12 @@ namespace eng {
 
 std::unique_ptr<Engine> makeHeadlessEngine(int pixelWidth, int pixelHeight, std::unique_ptr<AudioDevice> audio,
                                            std::unique_ptr<Platform> platform, const NetworkFactory& network) {
-    std::string error;
-    std::unique_ptr<Renderer> renderer = SdlRenderer::offscreen(pixelWidth, pixelHeight, &error);
-    const bool drawsPixels = renderer != nullptr;
-    if (!drawsPixels) renderer = std::make_unique<NullRenderer>();
+    auto offscreen = SdlRenderer::offscreen(pixelWidth, pixelHeight);
+    std::unique_ptr<Renderer> renderer;
+    if (offscreen) renderer = offscreen.take();
+    else renderer = std::make_unique<NullRenderer>();
     auto engine = std::make_unique<Engine>(std::move(renderer), std::move(audio), std::move(platform), network);
-    if (!drawsPixels) engine->log.debug("Headless", "no offscreen renderer, snapshots are off: " + error);
+    if (!offscreen) engine->log.debug("Headless", "no offscreen renderer, snapshots are off: " + offscreen.error());
     return engine;
 }
 

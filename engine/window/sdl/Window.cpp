@@ -44,8 +44,7 @@ void setIcon(SDL_Window* window, const std::string& path) {
     int w = 0, h = 0;
     if (!bytes || !readImageSize(*bytes, &w, &h)) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::string error;
-    if (icon && decodePicture(*bytes, w, h, static_cast<uint8_t*>(icon->pixels), icon->pitch, &error))
+    if (icon && decodePicture(*bytes, w, h, static_cast<uint8_t*>(icon->pixels), icon->pitch))
         SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }

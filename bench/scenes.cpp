@@ -168,13 +168,12 @@ Headless headlessEngine() {
 }
 
 std::unique_ptr<eng::Window> windowEngine() {
-    std::string error;
-    auto window = eng::Window::open({"Puppy Salon bench", "", {0, 0, 0, 255}}, std::make_unique<eng::RecordingPlatform>(), &error);
+    auto window = eng::Window::open({"Puppy Salon bench", "", {0, 0, 0, 255}}, std::make_unique<eng::RecordingPlatform>());
     if (!window) {
-        std::fprintf(stderr, "scene_bench: no window: %s\n", error.c_str());
+        std::fprintf(stderr, "scene_bench: no window: %s\n", window.error().c_str());
         std::exit(1);
     }
-    return window;
+    return window.take();
 }
 
 // The engine made ready as the program makes it, with a fresh data folder.

@@ -119,14 +119,13 @@ int runHeadless(const Options& options) {
     std::unique_ptr<eng::AudioDevice> audio = std::make_unique<eng::RecordingAudio>();
     eng::MixdownAudio* mixdown = nullptr;
     if (!options.recordAudio.empty()) {
-        std::string error;
-        auto device = eng::MixdownAudio::open(options.recordAudio, options.dataDir, &error);
+        auto device = eng::MixdownAudio::open(options.recordAudio, options.dataDir);
         if (!device) {
-            std::fprintf(stderr, "puppy-salon: %s\n", error.c_str());
+            std::fprintf(stderr, "puppy-salon: %s\n", device.error().c_str());
             return kExitCannotStart;
         }
-        mixdown = device.get();
-        audio = std::move(device);
+        mixdown = device->get();
+        audio = device.take();
     }
     auto engine = eng::makeHeadlessEngine(kPixelWidth, kPixelHeight, std::move(audio),
                                           std::make_unique<eng::RecordingPlatform>(), network(options));
@@ -230,7 +229,9 @@ int runWindow(const Options& options, ForwardRequests& forward) {
     std::string caught;
     {
         StartupChatter chatter;
-        window = eng::Window::open(look, std::make_unique<eng::DesktopPlatform>(), &error, network(options));
+        auto opened = eng::Window::open(look, std::make_unique<eng::DesktopPlatform>(), network(options));
+        error = opened.error();
+        window = opened.take();
         caught = chatter.stop();
     }
     if (!window) {

@@ -137,9 +137,9 @@ TEST(MixerAudio, AnIdStopsOnlyItsOwnEffectEvenOnAReusedChannel) {
         DummyOutput() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
         ~DummyOutput() { ::unsetenv("SDL_AUDIODRIVER"); }
     } output;
-    std::string error;
-    auto mixer = eng::MixerAudio::open(&error);
-    if (!mixer) GTEST_SKIP() << error;
+    auto opened = eng::MixerAudio::open();
+    if (!opened) GTEST_SKIP() << opened.error();
+    auto mixer = opened.take();
     std::string wav = (fs::temp_directory_path() / ("puppy-audio-" + std::to_string(::getpid()) + ".wav")).string();
     writeWav(wav);
 

@@ -19,9 +19,9 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);
-        std::string error;
-        window = eng::Window::open({"test", "", bars_}, std::make_unique<eng::RecordingPlatform>(), &error);
-        if (!window) GTEST_SKIP() << error;
+        auto opened = eng::Window::open({"test", "", bars_}, std::make_unique<eng::RecordingPlatform>());
+        if (!opened) GTEST_SKIP() << opened.error();
+        window = opened.take();
     }
     void TearDown() override {
         window.reset();

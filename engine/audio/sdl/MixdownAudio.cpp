@@ -54,12 +54,10 @@ double dbfs(double level) { return level > 0 ? 20 * std::log10(level / 32768.0) 
 
 }  // namespace
 
-std::unique_ptr<MixdownAudio> MixdownAudio::open(const std::string& wavPath, const std::string& privateFolder,
-                                                 std::string* error) {
-    auto fail = [error](const std::string& why) -> std::unique_ptr<MixdownAudio> {
-        if (error) *error = why;
-        return nullptr;
-    };
+Result<std::unique_ptr<MixdownAudio>> MixdownAudio::open(const std::string& wavPath,
+                                                         const std::string& privateFolder) {
+    using Opened = Result<std::unique_ptr<MixdownAudio>>;
+    auto fail = [](const std::string& why) { return Opened::failure(why); };
     if (g_open) return fail("a mixdown is already open");
     if (std::string problem = outputProblem(wavPath, privateFolder); !problem.empty()) return fail(problem);
     std::string why;
@@ -95,7 +93,7 @@ std::unique_ptr<MixdownAudio> MixdownAudio::open(const std::string& wavPath, con
     }
     writeHeader(file, 0);
     g_open = true;
-    return std::unique_ptr<MixdownAudio>(new MixdownAudio(*mixer, file, wavPath, std::move(partial)));
+    return Opened::success(std::unique_ptr<MixdownAudio>(new MixdownAudio(*mixer, file, wavPath, std::move(partial))));
 }
 
 MixdownAudio::MixdownAudio(const MixerLibrary& library, std::FILE* file, std::string path, std::string partial)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Result.h"
 
 struct Mix_Chunk;
 
@@ -24,9 +25,8 @@ public:
 
     // Writes to WAV_PATH, which must be able to take a run's output outside PRIVATE_FOLDER
     // (outputProblem in Files.h). The file is written beside it and appears under its name only when
-    // whole, at finish. Null with *error when it cannot be made or SDL_mixer cannot decode.
-    static std::unique_ptr<MixdownAudio> open(const std::string& wavPath, const std::string& privateFolder,
-                                              std::string* error);
+    // whole, at finish. An error when it cannot be made or SDL_mixer cannot decode.
+    static Result<std::unique_ptr<MixdownAudio>> open(const std::string& wavPath, const std::string& privateFolder);
     ~MixdownAudio() override;
     MixdownAudio(const MixdownAudio&) = delete;
     MixdownAudio& operator=(const MixdownAudio&) = delete;

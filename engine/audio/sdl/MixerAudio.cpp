@@ -19,32 +19,24 @@ int mixerVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * kMasterGain * 
 const MixerLibrary& mix() { return *loadMixer(nullptr); }
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
-    if (g_open) {
-        if (error) *error = "the audio device is already open";
-        return nullptr;
-    }
+Result<std::unique_ptr<MixerAudio>> MixerAudio::open() {
+    using Opened = Result<std::unique_ptr<MixerAudio>>;
+    if (g_open) return Opened::failure("the audio device is already open");
     std::string why;
-    if (!loadMixer(&why)) {
-        if (error) *error = "no audio mixer: " + why;
-        return nullptr;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = std::string("no audio: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!loadMixer(&why)) return Opened::failure("no audio mixer: " + why);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Opened::failure(std::string("no audio: ") + SDL_GetError());
     mix().Mix_Init(MIX_INIT_MP3);
     if (mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("cannot open the audio device: ") + SDL_GetError();
+        auto failed = Opened::failure(std::string("cannot open the audio device: ") + SDL_GetError());
         mix().Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return failed;
     }
     mix().Mix_AllocateChannels(kChannels);
     for (auto& id : channelIds_) id = 0;
     mix().Mix_ChannelFinished(&MixerAudio::channelFinished);
     g_open = true;
-    return std::unique_ptr<MixerAudio>(new MixerAudio());
+    return Opened::success(std::unique_ptr<MixerAudio>(new MixerAudio()));
 }
 
 MixerAudio::~MixerAudio() {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Result.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -18,9 +19,9 @@ class MixerAudio : public AudioDevice {
 public:
     static constexpr int kChannels = 32;
 
-    // Opens the default output device (44.1 kHz stereo). Null with *error if there is none. Only one
-    // may be open at a time.
-    static std::unique_ptr<MixerAudio> open(std::string* error);
+    // Opens the default output device (44.1 kHz stereo); an error if there is none. Only one may be
+    // open at a time.
+    static Result<std::unique_ptr<MixerAudio>> open();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;

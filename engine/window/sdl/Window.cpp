@@ -268,18 +268,17 @@ int Window::run() {
 
 void Window::requestRaise() { g_raise = true; }
 
-std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform> platform, std::string* error,
-                                     const NetworkFactory& network) {
-    auto fail = [error](const std::string& what) -> std::unique_ptr<Window> {
-        if (error) *error = what + ": " + SDL_GetError();
-        return nullptr;
-    };
+Result<std::unique_ptr<Window>> Window::open(const Look& look, std::unique_ptr<Platform> platform,
+                                             const NetworkFactory& network) {
+    using Opened = Result<std::unique_ptr<Window>>;
+    auto fail = [](const std::string& what) { return Opened::failure(what + ": " + SDL_GetError()); };
     useBigBlocksInSdl();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
     if (const char* driver = SDL_GetCurrentVideoDriver(); invisibleFallback(driver)) {
-        if (error) *error = std::string("only SDL's invisible \"") + (driver ? driver : "") + "\" video driver is there";
+        auto out = Opened::failure(std::string("only SDL's invisible \"") + (driver ? driver : "") +
+                                   "\" video driver is there");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return out;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -304,12 +303,15 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
         return out;
     }
 
-    std::string audioError, note;
-    std::unique_ptr<AudioDevice> audio = MixerAudio::open(&audioError);
-    const bool sound = audio != nullptr;
-    if (!audio) {
+    std::string note;
+    auto mixer = MixerAudio::open();
+    const bool sound = mixer.ok();
+    std::unique_ptr<AudioDevice> audio;
+    if (sound) {
+        audio = mixer.take();
+    } else {
         audio = std::make_unique<SilentAudio>();
-        note = "playing without sound: " + audioError;
+        note = "playing without sound: " + mixer.error();
     }
     auto sdlRenderer = std::make_unique<SdlRenderer>(renderer);
     sdlRenderer->setLetterbox(look.bars);
@@ -322,7 +324,7 @@ std::unique_ptr<Window> Window::open(const Look& look, std::unique_ptr<Platform>
         setWebBackend(*engine, std::move(pages));
     else
         note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pagesError);
-    return std::make_unique<SdlWindow>(window, raw, std::move(engine), std::move(note), sound);
+    return Opened::success(std::make_unique<SdlWindow>(window, raw, std::move(engine), std::move(note), sound));
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Result.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -25,9 +26,9 @@ public:
     };
 
     // A window whose engine asks PLATFORM for what the system does; NETWORK makes the engine's network
-    // (see Engine). Null (with *error set) when there is no display or the window cannot be made.
-    static std::unique_ptr<Window> open(const Look& look, std::unique_ptr<Platform> platform, std::string* error,
-                                        const NetworkFactory& network = {});
+    // (see Engine). An error when there is no display or the window cannot be made.
+    static Result<std::unique_ptr<Window>> open(const Look& look, std::unique_ptr<Platform> platform,
+                                                const NetworkFactory& network = {});
     virtual ~Window() = default;
     virtual Engine& engine() = 0;
     virtual void setCallbacks(Callbacks callbacks) = 0;

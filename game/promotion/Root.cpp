@@ -14,6 +14,8 @@ void Root::loadAds(int32_t kind) { callActivity("loadAd", kind); }
 void Root::showAds(int32_t kind) { callActivity("showAd", kind); }
 void Root::hideAds(int32_t kind) { callActivity("hideAd", kind); }
 
+bool Root::platformShowsAds() const { return eng::engine().java->reachesJava(); }
+
 void Root::callActivity(const char* method, int32_t kind) {
     eng::Engine& engine = eng::engine();
     engine.trace.event("ad", {{"call", method}, {"kind", kind}});

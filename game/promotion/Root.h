@@ -15,6 +15,8 @@ public:
     void loadAds(int32_t kind);
     void showAds(int32_t kind);
     void hideAds(int32_t kind);
+    // Whether the platform can show an ad: only with a Java side to ask (Android), not on the desktop.
+    bool platformShowsAds() const;
 
 private:
     void callActivity(const char* method, int32_t kind);

@@ -34,6 +34,11 @@ int32_t showWait() {
 void loadAd::loadInterAd(eng::Node* layer, eng::Menu* menu) {
     overlayHost = layer;
     overlayMenu = menu;
+    // Staging an advert that never comes would only keep the child waiting.
+    if (!Root::shared().platformShowsAds()) {
+        eng::engine().log.debug("loadAd", "no ads on this platform; no loading overlay");
+        return;
+    }
     showImage();
 }
 

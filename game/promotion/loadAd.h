@@ -10,6 +10,7 @@
 class loadAd : public Music {
 public:
     // Covers LAYER (the screen's layer) with the overlay; MENU, if given, is disabled while it is up.
+    // Where the platform shows no ads, nothing is shown or asked for and play starts at once.
     void loadInterAd(eng::Node* layer, eng::Menu* menu);
     // Builds the overlay on overlayHost and schedules its course as actions on the screen's nodes, so
     // it goes with the screen if the screen is left first.

@@ -74,11 +74,12 @@ TEST_P(FrameTest, BuildsTheButtonsHandParticlesCoverAndPhysicsOfItsLevel) {
     EXPECT_FALSE(level->moreApps()->visible());
 
     int dialogs = 0;
-    for (auto& child : level->children())
+    for (auto& child : level->children()) {
         if (dynamic_cast<exitMenu*>(child.get()) && child->localZ() == 30 && child->globalZ() == 10.0f) ++dialogs;
+        EXPECT_NE(child->localZ(), 33) << "the ad loading overlay, on the desktop";
+    }
     EXPECT_EQ(dialogs, 1);
-    ASSERT_FALSE(trace.of("ad").empty());
-    EXPECT_EQ(trace.of("ad")[0]["call"], "loadAd");
+    EXPECT_TRUE(trace.of("ad").empty()) << "no interstitial is asked for where none can show";
 
     if (GetParam() == 4) {
         EXPECT_EQ(level->physicsWorld(), nullptr);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/Keys.h"
 #include "engine/core/Menu.h"
@@ -13,10 +15,19 @@
 
 namespace {
 
+// A Java side that takes every call, as the Android glue's does; the bridge traces each call itself.
+class AndroidJava : public eng::JavaCalls {
+public:
+    void callStaticVoidInt(const std::string&, const std::string&, int32_t) override {}
+    bool reachesJava() const override { return true; }
+};
+
 // A screen's layer entering the stage and showing the loading overlay at once, as the level
-// selection and the levels do.
+// selection and the levels do, on a platform that shows ads.
 class OverlayTest : public eng::test::EngineTest {
 protected:
+    OverlayTest() { engine->java = std::make_unique<AndroidJava>(); }
+
     eng::Layer* enter(loadAd& music, eng::Menu* menu = nullptr) {
         auto scene = eng::Scene::create();
         eng::Layer* layer = scene->addChild(std::make_unique<eng::Layer>());
@@ -201,7 +212,27 @@ TEST_F(OverlayTest, EachScreenOfTwoEntriesInARowHasItsOwnOverlay) {
     EXPECT_EQ(overlayOn(level), nullptr);
 }
 
-TEST_F(OverlayTest, WithoutAJavaVmEachBridgeCallIsTracedAndLogged) {
+// The desktop: no Java VM, so no ad can be shown.
+class NoAdsOverlayTest : public OverlayTest {
+protected:
+    NoAdsOverlayTest() { engine->java = std::make_unique<eng::NoJavaCalls>(engine->log); }
+};
+
+TEST_F(NoAdsOverlayTest, NothingIsShownOrAskedForAndTheMenuStaysUsable) {
+    auto menu = eng::Menu::create();
+    eng::Menu* screenMenu = menu.get();
+    eng::Layer* layer = enter(music, screenMenu);
+    layer->addChild(std::move(menu));
+    EXPECT_EQ(overlayOn(layer), nullptr);
+    EXPECT_TRUE(screenMenu->enabled());
+    EXPECT_FALSE(keys::isOnLoading.get());
+    advance(4);
+    EXPECT_TRUE(adCalls().empty());
+    ASSERT_EQ(trace.of("log").size(), 1u);
+    EXPECT_EQ(trace.of("log")[0]["tag"], "loadAd") << "the trace says why no overlay came";
+}
+
+TEST_F(NoAdsOverlayTest, WithoutAJavaVmEachBridgeCallIsTracedAndLogged) {
     engine->buildSettings["activityClass"] = "com/puppysalon/game/AppActivity";
     Root::shared().hideAds(1);
     EXPECT_EQ(adCalls(), std::vector<std::string>{"0.000 hideAd 1"});

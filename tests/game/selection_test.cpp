@@ -31,18 +31,18 @@ protected:
     }
 };
 
-TEST_F(SelectionTest, EnteringAddsTheButtonsTheAdOverlayAndTheExitDialog) {
+TEST_F(SelectionTest, EnteringAddsTheButtonsAndTheExitDialogButNoAdOverlayOnTheDesktop) {
     start();
     EXPECT_EQ(node("home")->position(), kHome);
     EXPECT_EQ(node("home")->localZ(), 1);
     EXPECT_EQ(node("apppromotionbtn")->scaleX(), 0.0f);
     EXPECT_FALSE(node("apppromotionbtn")->visible());
-    ASSERT_GE(countOf("ad"), 1u);
-    EXPECT_EQ(trace.of("ad")[0]["call"], "loadAd");
-    EXPECT_EQ(trace.of("ad")[0]["kind"], 2);
+    EXPECT_EQ(countOf("ad"), 0u) << "no interstitial is asked for where none can show";
     bool dialog = false;
-    for (auto& child : selection()->children())
+    for (auto& child : selection()->children()) {
         if (dynamic_cast<exitMenu*>(child.get())) dialog = child->localZ() == 30 && child->globalZ() == 10.0f;
+        EXPECT_NE(child->localZ(), 33) << "the ad loading overlay";
+    }
     EXPECT_TRUE(dialog);
     EXPECT_TRUE(musicFiles().empty()) << "the selection starts no music of its own";
 }

@@ -12,6 +12,7 @@ public:
     // attached for the call and detached after it.
     explicit JvmCalls(JavaVM* vm) : vm_(vm) {}
     void callStaticVoidInt(const std::string& classPath, const std::string& method, int32_t value) override;
+    bool reachesJava() const override { return true; }
 
 private:
     JavaVM* vm_;

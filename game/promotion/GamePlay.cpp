@@ -15,6 +15,9 @@ namespace {
 const char* const kPageFile = "promotion/moreappPromotionland.csb";
 constexpr int kBannerAd = 1;
 constexpr double kTouchGateDelay = 0.5;
+// The built-in tiles lead nowhere, so they are drawn faded and grey, as nothing to press.
+constexpr int kBuiltInTileOpacity = 110;
+constexpr eng::Color kBuiltInTileTint{160, 160, 160, 255};
 
 bool hitInPage(const eng::Node* node, eng::Vec2 point) {
     return node && node->visible() && node->boundingBox().contains(point);
@@ -74,7 +77,18 @@ void GamePlay::initGame() {
     for (int i = 0; i < kSlots; ++i) gameSlots[i] = pageRoot->child("exitAd_" + std::to_string(i));
 
     picturesReady = keys::downloadmoreapps.get();
-    if (picturesReady) showDownloadedPictures();
+    if (picturesReady)
+        showDownloadedPictures();
+    else
+        fadeBuiltInTiles();
+}
+
+void GamePlay::fadeBuiltInTiles() {
+    for (eng::Node* slot : gameSlots)
+        if (slot) {
+            slot->setOpacity(kBuiltInTileOpacity);
+            slot->setColor(kBuiltInTileTint);
+        }
 }
 
 void GamePlay::showDownloadedPictures() {

@@ -1,8 +1,9 @@
 #pragma once
 // The more-apps page: eleven promoted games over two screens of a panel, with next, back and close
 // buttons, laid over the screen that opened it. Touching a game hands its stored store link to the
-// platform. While the page is up the banner ad is hidden; closing it stores "MoreAppClick" true (the
-// screen below polls it), loads and shows the banner again and opens the touch gate 0.5 s later.
+// platform; without the feed's pictures (offline) the built-in tiles are faded and take no touch.
+// While the page is up the banner ad is hidden; closing it stores "MoreAppClick" true (the screen
+// below polls it), loads and shows the banner again and opens the touch gate 0.5 s later.
 // A closed page stays in its parent's tree, its "Empty" pose leaving nothing touchable.
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@ public:
 
 private:
     void showDownloadedPictures();
+    void fadeBuiltInTiles();
     void closePage();
     void openGameLink(int slot);
 

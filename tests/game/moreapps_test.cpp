@@ -179,6 +179,7 @@ TEST_F(MoreAppsTest, SlotsHandTheirLinksOverSlotsEightToTenOnlyWhenNotEmpty) {
                 "https://games.example/10"});
     open();
     ASSERT_TRUE(page->picturesAreReady());
+    EXPECT_EQ(part("exitAd_0").opacity(), 255) << "a tile that leads somewhere is drawn in full";
     for (int i : {0, 1, 3}) tap(slot(i));
     tap(kNext);
     advance(kAnimationDone);
@@ -189,9 +190,15 @@ TEST_F(MoreAppsTest, SlotsHandTheirLinksOverSlotsEightToTenOnlyWhenNotEmpty) {
     EXPECT_EQ(refusedUrls(), 2u);
 }
 
-TEST_F(MoreAppsTest, WithoutDownloadedPicturesTouchingSlotsDoesNothing) {
+TEST_F(MoreAppsTest, WithoutDownloadedPicturesTheTilesAreFadedAndTouchingThemDoesNothing) {
     storeLinks({"https://games.example/0", "", "", "", "", "", "", "", "https://games.example/8"});
     open();
+    for (int i = 0; i < GamePlay::kSlots; ++i) {
+        const eng::Node& tile = part("exitAd_" + std::to_string(i));
+        EXPECT_LT(tile.opacity(), 128) << "tile " << i << " looks like a button that does nothing";
+        EXPECT_LT(tile.color().r, 200) << i;
+    }
+    EXPECT_EQ(part("nextbtn").opacity(), 255);
     tap(slot(0));
     tap(slot(3));
     tap(kNext);

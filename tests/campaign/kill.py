@@ -19,6 +19,7 @@ import os
 import random
 import shutil
 import signal
+import stat
 import subprocess
 import tempfile
 import time
@@ -180,6 +181,12 @@ def kill_album_and_mixdown(args, rng, work, level):
     return cut_photos, cut_recordings
 
 
+def sockets(folder, names):
+    """The instance socket a killed game leaves behind: a socket cannot be copied, and a start
+    replaces a stale one anyway."""
+    return [n for n in names if stat.S_ISSOCK(os.lstat(os.path.join(folder, n)).st_mode)]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
@@ -203,7 +210,8 @@ def main():
         folder = os.path.join(work, "kill-%03d" % n)
         # Every other kill starts from the settings an earlier kill left, the rest from nothing.
         if n % 2 and os.path.isdir(os.path.join(work, "kill-%03d" % (n - 1), "data")):
-            shutil.copytree(os.path.join(work, "kill-%03d" % (n - 1), "data"), os.path.join(folder, "data"))
+            shutil.copytree(os.path.join(work, "kill-%03d" % (n - 1), "data"), os.path.join(folder, "data"),
+                            ignore=sockets)
         os.makedirs(folder, exist_ok=True)
         problem = one_kill(args.build, level, folder, rng.uniform(0.02, length), n + 1)
         if problem:

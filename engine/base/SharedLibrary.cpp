@@ -5,16 +5,15 @@
 namespace eng {
 
 // Never closed: what the library set up (threads, handlers) may outlive any one user.
-bool SharedLibrary::open(const char* soname, std::string* error) {
+Result<void> SharedLibrary::open(const char* soname) {
     handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle_ && error) *error = std::string("cannot load ") + soname + ": " + dlerror();
-    return handle_ != nullptr;
+    if (handle_) return Result<void>::success();
+    return Result<void>::failure(std::string("cannot load ") + soname + ": " + dlerror());
 }
 
-void* SharedLibrary::address(const char* name, std::string* error) {
-    void* found = handle_ ? dlsym(handle_, name) : nullptr;
-    if (!found && error) *error = std::string("no ") + name + " in the library";
-    return found;
+Result<void*> SharedLibrary::address(const char* name) const {
+    if (void* found = handle_ ? dlsym(handle_, name) : nullptr) return Result<void*>::success(found);
+    return Result<void*>::failure(std::string("no ") + name + " in the library");
 }
 
 }  // namespace eng

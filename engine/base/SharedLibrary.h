@@ -1,42 +1,43 @@
 #pragma once
 // A system library opened when first needed instead of at start-up, for the large ones only some runs
 // use (the HTTP client and its TLS chain, the audio codecs, the fonts and HTML parser).
-#include <mutex>
 #include <string>
+
+#include "engine/base/Result.h"
 
 namespace eng {
 
 class SharedLibrary {
 public:
-    // Opens SONAME ("libcurl.so.4"); false with *error if it cannot be loaded.
-    bool open(const char* soname, std::string* error);
-    // Points *FUNCTION at the library's NAME; false with *error if it has no such function.
+    // Opens SONAME ("libcurl.so.4"), or says why it cannot be loaded.
+    Result<void> open(const char* soname);
+    // Points *FUNCTION at the library's NAME (null if it has none), or says that it has no such function.
     template <class F>
-    bool find(const char* name, F** function, std::string* error) {
-        *function = reinterpret_cast<F*>(address(name, error));
-        return *function != nullptr;
+    Result<void> find(const char* name, F** function) {
+        Result<void*> found = address(name);
+        *function = reinterpret_cast<F*>(found.value());
+        return found ? Result<void>::success() : Result<void>::failure(found.error());
     }
 
 private:
-    void* address(const char* name, std::string* error);
+    Result<void*> address(const char* name) const;
     void* handle_ = nullptr;
 };
 
 // TABLE, a struct of function pointers, filled from SONAME once for the whole program:
-// FILL(library, table, error) finds the functions and says whether it found them all. Every call
-// gives the first one's answer: the table, or null with *error.
+// FILL(library, table) finds the functions, or says which one is missing. Every call gives the first
+// one's answer: the table, or why it could not be loaded.
 template <class Table, class Fill>
-const Table* loadOnce(const char* soname, Fill fill, std::string* error) {
-    static std::once_flag once;
+const Result<const Table*>& loadOnce(const char* soname, Fill fill) {
     static Table table;
-    static std::string failure;
-    static bool loaded = false;
-    std::call_once(once, [&] {
+    // A static's initialisation runs once; a thread that comes meanwhile waits for it.
+    static const Result<const Table*> loaded = [&] {
         static SharedLibrary library;
-        loaded = library.open(soname, &failure) && fill(library, table, &failure);
-    });
-    if (!loaded && error) *error = failure;
-    return loaded ? &table : nullptr;
+        Result<void> filled = library.open(soname);
+        if (filled) filled = fill(library, table);
+        return filled ? Result<const Table*>::success(&table) : Result<const Table*>::failure(filled.error());
+    }();
+    return loaded;
 }
 
 }  // namespace eng

@@ -245,10 +245,9 @@ protected:
         engine().files.setWritableFolder(::testing::TempDir() + "web-test");
         trace.attach(engine().trace);
         net = &static_cast<HeldNetwork&>(engine().net());
-        std::string error;
-        std::unique_ptr<eng::TextPages> pages = eng::TextPages::create(&error);
-        EXPECT_TRUE(pages) << error;
-        eng::setWebBackend(engine(), std::move(pages));
+        eng::Result<std::unique_ptr<eng::TextPages>> pages = eng::TextPages::create();
+        EXPECT_TRUE(pages) << pages.error();
+        eng::setWebBackend(engine(), pages.take());
     }
     eng::Engine& engine() { return *headless.engine; }
 

@@ -60,9 +60,9 @@ Result<std::unique_ptr<MixdownAudio>> MixdownAudio::open(const std::string& wavP
     auto fail = [](const std::string& why) { return Opened::failure(why); };
     if (g_open) return fail("a mixdown is already open");
     if (std::string problem = outputProblem(wavPath, privateFolder); !problem.empty()) return fail(problem);
-    std::string why;
-    const MixerLibrary* mixer = loadMixer(&why);
-    if (!mixer) return fail("cannot decode sounds: " + why);
+    const Result<const MixerLibrary*>& loaded = loadMixer();
+    if (!loaded) return fail("cannot decode sounds: " + loaded.error());
+    const MixerLibrary* mixer = *loaded;
     // Only to decode: the silent driver needs no device, and nothing is ever played on it.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio decoding: ") + SDL_GetError());
@@ -71,7 +71,7 @@ Result<std::unique_ptr<MixdownAudio>> MixdownAudio::open(const std::string& wavP
     Uint16 format = 0;
     if (mixer->Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0 || !mixer->Mix_QuerySpec(&rate, &format, &channels) ||
         rate != kRate || format != AUDIO_S16SYS || channels != 2) {
-        why = std::string("cannot decode sounds: ") + Mix_GetError();
+        std::string why = std::string("cannot decode sounds: ") + Mix_GetError();
         mixer->Mix_CloseAudio();
         mixer->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -81,7 +81,7 @@ Result<std::unique_ptr<MixdownAudio>> MixdownAudio::open(const std::string& wavP
     int fd = ::mkstemp(partial.data());
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file) {
-        why = "cannot write " + wavPath + ": " + std::strerror(errno);
+        std::string why = "cannot write " + wavPath + ": " + std::strerror(errno);
         if (fd >= 0) {
             ::close(fd);
             ::unlink(partial.c_str());

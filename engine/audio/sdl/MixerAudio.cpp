@@ -16,14 +16,13 @@ bool g_open = false;
 int mixerVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * kMasterGain * MIX_MAX_VOLUME + 0.5f); }
 
 // Loaded by open() before any MixerAudio exists.
-const MixerLibrary& mix() { return *loadMixer(nullptr); }
+const MixerLibrary& mix() { return *loadMixer().value(); }
 }  // namespace
 
 Result<std::unique_ptr<MixerAudio>> MixerAudio::open() {
     using Opened = Result<std::unique_ptr<MixerAudio>>;
     if (g_open) return Opened::failure("the audio device is already open");
-    std::string why;
-    if (!loadMixer(&why)) return Opened::failure("no audio mixer: " + why);
+    if (const auto& mixer = loadMixer(); !mixer) return Opened::failure("no audio mixer: " + mixer.error());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Opened::failure(std::string("no audio: ") + SDL_GetError());
     mix().Mix_Init(MIX_INIT_MP3);
     if (mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

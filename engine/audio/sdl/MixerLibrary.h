@@ -3,7 +3,7 @@
 // FLAC, MIDI and the sound servers behind them) it is some forty libraries a headless run never uses.
 #include <SDL_mixer.h>
 
-#include <string>
+#include "engine/base/Result.h"
 
 namespace eng {
 
@@ -19,7 +19,7 @@ struct MixerLibrary {
 #undef PUPPY_MIXER_POINTER
 };
 
-// The library, loaded by the first call; null with *error when it cannot be loaded.
-const MixerLibrary* loadMixer(std::string* error);
+// The library, loaded by the first call, or why it cannot be loaded.
+const Result<const MixerLibrary*>& loadMixer();
 
 }  // namespace eng

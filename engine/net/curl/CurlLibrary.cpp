@@ -4,19 +4,18 @@
 
 namespace eng {
 
-const CurlLibrary* loadCurl(std::string* error) {
-    auto fill = [](SharedLibrary& shared, CurlLibrary& library, std::string* failure) {
-        bool found = true;
-#define PUPPY_CURL_FIND(name) found = found && shared.find(#name, &library.name, failure);
+const Result<const CurlLibrary*>& loadCurl() {
+    auto fill = [](SharedLibrary& shared, CurlLibrary& library) {
+        Result<void> found = Result<void>::success();
+#define PUPPY_CURL_FIND(name) \
+    if (found) found = shared.find(#name, &library.name);
         PUPPY_CURL_FUNCTIONS(PUPPY_CURL_FIND)
 #undef PUPPY_CURL_FIND
-        if (found && library.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            *failure = "libcurl could not be initialised";
-            return false;
-        }
+        if (found && library.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return Result<void>::failure("libcurl could not be initialised");
         return found;
     };
-    return loadOnce<CurlLibrary>("libcurl.so.4", fill, error);
+    return loadOnce<CurlLibrary>("libcurl.so.4", fill);
 }
 
 }  // namespace eng

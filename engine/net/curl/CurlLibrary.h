@@ -5,7 +5,7 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <string>
+#include "engine/base/Result.h"
 
 namespace eng {
 
@@ -21,8 +21,8 @@ struct CurlLibrary {
 #undef PUPPY_CURL_POINTER
 };
 
-// The library, loaded and initialised (curl_global_init) by the first call from any thread; null with
-// *error when it cannot be loaded.
-const CurlLibrary* loadCurl(std::string* error);
+// The library, loaded and initialised (curl_global_init) by the first call from any thread, or why it
+// cannot be loaded.
+const Result<const CurlLibrary*>& loadCurl();
 
 }  // namespace eng

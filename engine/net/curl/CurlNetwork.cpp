@@ -159,14 +159,14 @@ public:
 private:
     // The library is loaded here, off the main loop; transfers started meanwhile wait in incoming_.
     bool load() {
-        std::string error;
-        const CurlLibrary* curl = loadCurl(&error);
+        const Result<const CurlLibrary*>& loaded = loadCurl();
+        const CurlLibrary* curl = loaded.value_or(nullptr);
         CURLM* multi = curl ? curl->curl_multi_init() : nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         curl_ = curl;
         multi_ = multi;
         if (multi) return true;
-        unavailable_ = "no HTTP client: " + (curl ? std::string("libcurl could not start") : error);
+        unavailable_ = "no HTTP client: " + (curl ? std::string("libcurl could not start") : loaded.error());
         for (auto& t : incoming_) {
             t->fail(unavailable_);
             complete(std::move(t));

@@ -98,7 +98,7 @@ private:
 }  // namespace
 
 std::vector<TextBlock> htmlToBlocks(const std::string& html) {
-    const XmlLibrary* xml = html.empty() ? nullptr : loadXml(nullptr);
+    const XmlLibrary* xml = html.empty() ? nullptr : loadXml().value_or(nullptr);
     if (!xml) return {};
     xml->xmlInitParser();
     const int size = int(std::min<size_t>(html.size(), INT_MAX));

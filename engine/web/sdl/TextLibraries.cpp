@@ -4,24 +4,25 @@
 
 namespace eng {
 
-#define PUPPY_TEXT_FIND(name) found = found && shared.find(#name, &library.name, failure);
+#define PUPPY_TEXT_FIND(name) \
+    if (found) found = shared.find(#name, &library.name);
 
-const TtfLibrary* loadTtf(std::string* error) {
-    auto fill = [](SharedLibrary& shared, TtfLibrary& library, std::string* failure) {
-        bool found = true;
+const Result<const TtfLibrary*>& loadTtf() {
+    auto fill = [](SharedLibrary& shared, TtfLibrary& library) {
+        Result<void> found = Result<void>::success();
         PUPPY_TTF_FUNCTIONS(PUPPY_TEXT_FIND)
         return found;
     };
-    return loadOnce<TtfLibrary>("libSDL2_ttf-2.0.so.0", fill, error);
+    return loadOnce<TtfLibrary>("libSDL2_ttf-2.0.so.0", fill);
 }
 
-const XmlLibrary* loadXml(std::string* error) {
-    auto fill = [](SharedLibrary& shared, XmlLibrary& library, std::string* failure) {
-        bool found = true;
+const Result<const XmlLibrary*>& loadXml() {
+    auto fill = [](SharedLibrary& shared, XmlLibrary& library) {
+        Result<void> found = Result<void>::success();
         PUPPY_XML_FUNCTIONS(PUPPY_TEXT_FIND)
         return found;
     };
-    return loadOnce<XmlLibrary>("libxml2.so.2", fill, error);
+    return loadOnce<XmlLibrary>("libxml2.so.2", fill);
 }
 
 #undef PUPPY_TEXT_FIND

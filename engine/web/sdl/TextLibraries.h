@@ -4,7 +4,7 @@
 #include <SDL_ttf.h>
 #include <libxml/HTMLparser.h>
 
-#include <string>
+#include "engine/base/Result.h"
 
 namespace eng {
 
@@ -22,8 +22,8 @@ struct XmlLibrary {
 #undef PUPPY_TEXT_POINTER
 };
 
-// Each library, loaded by the first call; null with *error when it cannot be loaded.
-const TtfLibrary* loadTtf(std::string* error);
-const XmlLibrary* loadXml(std::string* error);
+// Each library, loaded by the first call, or why it cannot be loaded.
+const Result<const TtfLibrary*>& loadTtf();
+const Result<const XmlLibrary*>& loadXml();
 
 }  // namespace eng

@@ -13,7 +13,7 @@ namespace eng {
 
 namespace {
 // Loaded by TextPages::create before any font exists.
-const TtfLibrary& ttf() { return *loadTtf(nullptr); }
+const TtfLibrary& ttf() { return *loadTtf().value(); }
 }  // namespace
 
 struct TextPages::Fonts {
@@ -209,24 +209,16 @@ std::vector<TextBlock> pageBlocks(const HttpResponse& response, const std::strin
     return {{TextBlock::Kind::Paragraph, kPageFailedLine}};
 }
 
-std::unique_ptr<TextPages> TextPages::create(std::string* error) {
-    std::string why;
-    if (!loadTtf(&why)) {
-        if (error) *error = "no font renderer: " + why;
-        return nullptr;
-    }
-    if (ttf().TTF_Init() != 0) {
-        if (error) *error = std::string("no font renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+Result<std::unique_ptr<TextPages>> TextPages::create() {
+    using Created = Result<std::unique_ptr<TextPages>>;
+    if (const auto& loaded = loadTtf(); !loaded) return Created::failure("no font renderer: " + loaded.error());
+    if (ttf().TTF_Init() != 0) return Created::failure(std::string("no font renderer: ") + SDL_GetError());
     auto fonts = std::make_shared<Fonts>();
     fonts->body = ttf().TTF_OpenFont(kBodyFont, kBodySize);
     fonts->heading = ttf().TTF_OpenFont(kHeadingFont, kHeadingSize);
-    if (!fonts->body || !fonts->heading) {
-        if (error) *error = std::string("cannot open the page fonts: ") + SDL_GetError();
-        return nullptr;
-    }
-    return std::unique_ptr<TextPages>(new TextPages(std::move(fonts)));
+    if (!fonts->body || !fonts->heading)
+        return Created::failure(std::string("cannot open the page fonts: ") + SDL_GetError());
+    return Created::success(std::unique_ptr<TextPages>(new TextPages(std::move(fonts))));
 }
 
 TextPages::~TextPages() = default;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "engine/net/Network.h"
 #include "engine/web/WebPage.h"
 #include "engine/web/sdl/HtmlText.h"
@@ -20,8 +21,8 @@ std::vector<TextBlock> pageBlocks(const HttpResponse& response, const std::strin
 
 class TextPages : public WebBackend {
 public:
-    // Null (with *error set) when the fonts cannot be opened.
-    static std::unique_ptr<TextPages> create(std::string* error);
+    // The pages, or why the fonts cannot be opened.
+    static Result<std::unique_ptr<TextPages>> create();
     ~TextPages() override;
 
     // Fetches URL with the engine's HTTP client (tag "webview"); an empty URL shows OFFLINE_HTML at once.

@@ -318,12 +318,11 @@ Result<std::unique_ptr<Window>> Window::open(const Look& look, std::unique_ptr<P
     SdlRenderer* raw = sdlRenderer.get();
     auto engine = std::make_unique<Engine>(std::move(sdlRenderer), std::move(audio), std::move(platform), network);
     // Web views show the page's text; without the fonts they show a placeholder.
-    std::string pagesError;
-    std::unique_ptr<TextPages> pages = TextPages::create(&pagesError);
+    Result<std::unique_ptr<TextPages>> pages = TextPages::create();
     if (pages)
-        setWebBackend(*engine, std::move(pages));
+        setWebBackend(*engine, pages.take());
     else
-        note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pagesError);
+        note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pages.error());
     return Opened::success(std::make_unique<SdlWindow>(window, raw, std::move(engine), std::move(note), sound));
 }
 

@@ -384,6 +384,44 @@ TEST_F(SoftwareRenderTest, TurnedAndMirroredQuadsShowTheirTexelsWhereTheTurnPuts
     }
 }
 
+// A turned part under a slightly uneven scale is a parallelogram: a fraction of a pixel off square it
+// draws as its rectangle does; further off, its own corners are kept.
+TEST_F(SoftwareRenderTest, TurnedQuadsSkewedBySubPixelsDrawAsTheirRectangle) {
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 100 * 60; ++i) green.insert(green.end(), {0, 255, 0, 255});
+    auto texture = renderer->createTexture(100, 60, green.data());
+    // In output pixels (halves clear of whole pixels, which copies cut to): a 150.5 x 80.5 rectangle about (200.5, 150.5) turned 10 degrees clockwise, its
+    // bottom side slid SHEAR pixels along the top one and its top side as far back.
+    const float a = 10 * float(M_PI) / 180, ca = std::cos(a), sa = std::sin(a);
+    auto corner = [&](float x, float y, float shear) {
+        x += y > 0 ? shear / 2 : -shear / 2;
+        const float px = 200.5f + x * ca - y * sa, py = 150.5f + x * sa + y * ca;
+        return Vec2{px * 960 / kW, 640 - py * 640 / kH};
+    };
+    auto frameOf = [&](float shear) {
+        Color w{255, 255, 255, 255};
+        Vertex tl{corner(-75.25f, -40.25f, shear), 0, 0, w}, tr{corner(75.25f, -40.25f, shear), 1, 0, w},
+            bl{corner(-75.25f, 40.25f, shear), 0, 1, w}, br{corner(75.25f, 40.25f, shear), 1, 1, w};
+        renderer->beginFrame({0, 0, 0, 255});
+        draw({bl, br, tr, bl, tr, tl}, texture.get());
+        renderer->endFrame();
+        std::vector<Uint32> pixels(size_t(kW) * kH);
+        SDL_Surface* s = renderer->surface();
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&pixels[size_t(y) * kW], static_cast<uint8_t*>(s->pixels) + y * s->pitch, kW * 4);
+        return pixels;
+    };
+    const auto square = frameOf(0), skewed = frameOf(0.4f);
+    size_t differing = 0;
+    for (size_t i = 0; i < square.size(); ++i) differing += square[i] != skewed[i];
+    EXPECT_EQ(differing, 0u) << "pixels differ from the rectangle's";
+    frameOf(8);
+    // Past the rectangle's right end, near its bottom, where the bottom side slid out to.
+    const float x = 75.25f + 2.5f, y = 36;
+    expectNear(at(int(200.5f + x * ca - y * sa), int(150.5f + x * sa + y * ca)), {0, 255, 0}, 0,
+               "inside the skewed quad");
+}
+
 // A steady opacity is drawn from a faded copy from the second frame on; it rounds within 3 of the
 // per-pixel modulation of the first.
 TEST_F(SoftwareRenderTest, ASteadyOpacityLooksTheSameFromItsFadedCopy) {

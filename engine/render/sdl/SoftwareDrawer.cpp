@@ -19,6 +19,8 @@ constexpr double kMaxPieces = 4096;
 // Copies go through surfaces as large as their target, so a target more than this many times the
 // output's size across is drawn as clipped triangles instead.
 constexpr float kMaxCopyReach = 2;
+// How far, in pixels, a rotated copy's corners may lie from those of the quad it draws.
+constexpr float kMaxCornerShift = 0.5f;
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -89,8 +91,9 @@ std::optional<Rect> plainRect(const SDL_Vertex* six) {
     return rect;
 }
 
-// Two triangles tiling a rectangle at any angle, of one colour, whose texture coordinates run along
-// its sides and stay inside the texture: a rotated copy draws it.
+// Two triangles tiling a rectangle at any angle (or a parallelogram within a fraction of a pixel of
+// one), of one colour, whose texture coordinates run along its sides and stay inside the texture: a
+// rotated copy draws it.
 template <class Turned>
 std::optional<Turned> turnedRect(const SDL_Vertex* six) {
     SDL_Vertex corners[4];
@@ -126,7 +129,9 @@ std::optional<Turned> turnedRect(const SDL_Vertex* six) {
     const float across = std::hypot(ax, ay), down = std::hypot(bx, by);
     if (across < 1 || down < 1) return std::nullopt;
     if (std::fabs(t.x + ax + bx - w.x) > 0.01f || std::fabs(t.y + ay + by - w.y) > 0.01f) return std::nullopt;
-    if (std::fabs(ax * bx + ay * by) > 1e-3f * across * down) return std::nullopt;
+    // A part under a slightly uneven scale is a parallelogram a hair off square; the copy's corners
+    // land within kMaxCornerShift of its own (SDL rounds the copy's target to whole pixels anyway).
+    if (std::fabs(ax * bx + ay * by) > 2 * kMaxCornerShift * across) return std::nullopt;
     // Mirrored (the sides turn the other way round): the copy flips horizontally and its x axis runs
     // from the top-right texel.
     const bool mirrored = ax * by - ay * bx < 0;

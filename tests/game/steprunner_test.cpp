@@ -123,6 +123,37 @@ TEST_F(StepRunnerTest, ATemporaryListRunsPastItsWait) {
     EXPECT_TRUE(level->runner.isReady("jar"));
 }
 
+// A level that hands over a list per call keeps only the lists whose chains still run: one without a
+// wait is let go at once, one with a wait (its branches and chains on other nodes too) when its last
+// chain ends or is stopped.
+TEST_F(StepRunnerTest, AHandedListIsHeldOnlyWhileAChainRunsIt) {
+    StepRunner& runner = level->runner;
+    for (int i = 0; i < 1000; ++i) runner.run({count("atOnce")});
+    EXPECT_EQ(runner.counter("atOnce"), 1000);
+    EXPECT_EQ(runner.heldLists(), 0u);
+
+    for (int i = 0; i < 1000; ++i) runner.run({wait(0.1), count("waited")});
+    EXPECT_EQ(runner.heldLists(), 1000u);
+    advance(0.2);
+    EXPECT_EQ(runner.counter("waited"), 1000);
+    EXPECT_EQ(runner.heldLists(), 0u);
+
+    runner.run({wait(0.1), ifCount("waited", 1000, {wait(0.2), count("branch")}, {})});
+    runner.run({chainOn("jar", {wait(0.3), count("onJar")})});
+    advance(0.2);
+    EXPECT_EQ(runner.heldLists(), 2u) << "the branch and the jar's chain still run";
+    advance(0.2);
+    EXPECT_EQ(runner.counter("branch"), 1);
+    EXPECT_EQ(runner.counter("onJar"), 1);
+    EXPECT_EQ(runner.heldLists(), 0u);
+
+    runner.run({wait(1.0), count("stopped")});
+    level->stopAllActions();
+    EXPECT_EQ(runner.heldLists(), 0u) << "a stopped chain lets its list go";
+    advance(1.1);
+    EXPECT_EQ(runner.counter("stopped"), 0);
+}
+
 TEST_F(StepRunnerTest, RubbingFillsTheBarInContactAndTheMoveThatFindsItFullFinishes) {
     makeReady("rub");
     down(kTool);

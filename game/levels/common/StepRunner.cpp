@@ -1,5 +1,6 @@
 #include "levels/common/StepRunner.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/Screen.h"
@@ -159,6 +160,11 @@ bool StepRunner::isReady(const std::string& step) const {
 bool StepRunner::isHeld(const std::string& step) const {
     const Row* r = find(step);
     return r && r->held;
+}
+
+StepRunner::Bound StepRunner::bound(const std::string& step) const {
+    const Row* r = find(step);
+    return r ? Bound{r->touched, r->dragged, r->target} : Bound{};
 }
 
 float StepRunner::progress() const { return fill ? fill->scaleX() : 0.0f; }
@@ -322,8 +328,13 @@ void StepRunner::giveBack(Row& r) {
 
 // --- cues ---------------------------------------------------------------------------------------
 
-void StepRunner::run(const Cues& cues, eng::Node* host) {
-    run(handedCues.emplace_back(cues), 0, host ? *host : level, {});
+void StepRunner::run(Cues cues, eng::Node* host) {
+    ++*handedLists;
+    std::shared_ptr<const Cues> list(new Cues(std::move(cues)), [count = handedLists](const Cues* held) {
+        --*count;
+        delete held;
+    });
+    run(*list, 0, host ? *host : level, {.list = list});
 }
 
 void StepRunner::run(const Cues& cues, size_t from, eng::Node& host, Scope scope) {

@@ -6,8 +6,8 @@
 //
 // A level owns one runner: it registers the nodes and timelines its rows name, binds the runner to its
 // scene root at set-up, and hands it its touches after the frame's part.
-#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     // Progress per move in contact of a rubbing step.
     static constexpr double kFillStep = 0.004;
 
-    // The runner keeps its own copy of TABLE, as of every list it is handed to run.
+    // The runner keeps its own copy of TABLE.
     StepRunner(LevelFrame& level, std::vector<steps::Step> table, steps::Rules rules = {});
 
     // Names the rows and cues may use besides paths under the scene root.
@@ -53,8 +53,11 @@ public:
     void touchEnded();
 
     // CUES from now: at once up to the first wait, then as one chain on HOST (the layer if null). The
-    // runner keeps a copy for as long as it lives, so a temporary list may be handed over.
-    void run(const steps::Cues& cues, eng::Node* host = nullptr);
+    // runner holds its own copy until the last chain running it ends or is stopped, so a temporary list
+    // may be handed over.
+    void run(steps::Cues cues, eng::Node* host = nullptr);
+    // How many lists handed to run() are held now, for chains still running.
+    size_t heldLists() const { return *handedLists; }
 
     bool isReady(const std::string& step) const;
     bool isHeld(const std::string& step) const;
@@ -63,6 +66,14 @@ public:
     float progress() const;
     int counter(const std::string& name) const;
     const std::vector<steps::Step>& table() const { return stepTable; }
+    // The nodes STEP's row bound: the one touched, the one that follows the finger and the one it must
+    // meet (none for a tap); all null before binding or for a step not in the table.
+    struct Bound {
+        const eng::Node* touched = nullptr;
+        const eng::Node* dragged = nullptr;
+        const eng::Node* target = nullptr;
+    };
+    Bound bound(const std::string& step) const;
 
 private:
     struct Row {
@@ -78,10 +89,12 @@ private:
         unsigned returns = 0;  // counts take-backs and pick-ups, so a stale return does nothing
     };
     // Where a chain's cues act: the step whose tool an empty node name means, and the take-back that
-    // must still be the latest for the cues to run.
+    // must still be the latest for the cues to run. A chain from a list handed to run() holds that list,
+    // which its callbacks point into.
     struct Scope {
         Row* row = nullptr;
-        std::optional<unsigned> returnNumber;
+        std::optional<unsigned> returnNumber{};
+        std::shared_ptr<const steps::Cues> list{};
     };
 
     void bindRow(Row& row, const std::string& file);
@@ -116,8 +129,9 @@ private:
     const std::vector<steps::Step> stepTable;
     const steps::Rules rules;
     std::vector<Row> rows;
-    // The lists handed to run(); their chains point into them. A deque never moves what it holds.
-    std::deque<steps::Cues> handedCues;
+    // Counts the handed lists still held; shared, as a list may outlive the runner inside a chain that
+    // is destroyed after it.
+    std::shared_ptr<size_t> handedLists = std::make_shared<size_t>(0);
     std::map<std::string, eng::Node*> nodes;
     std::map<std::string, eng::Timeline*> timelines;
     std::map<std::string, int> counters;

@@ -62,8 +62,8 @@ public:
         while (!done()) engine_.tick();
     }
     // Picks TOOL up when step STEP is ready, touches the head once and lets go.
-    void contact(int step, const char* tool) {
-        tickUntil([&] { return level_->stepIsReady(step); });
+    void contact(const char* step, const char* tool) {
+        tickUntil([&] { return level_->stepRunner().isReady(step); });
         touch(eng::TouchPhase::Began, at(tool));
         touch(eng::TouchPhase::Moved, at("dummy"));
         touch(eng::TouchPhase::Ended, at("dummy"));
@@ -78,9 +78,9 @@ void BM_TickWhileCombing(benchmark::State& state) {
     auto headless = freshEngine();
     eng::Engine& engine = *headless.engine;
     Player player(engine);
-    player.contact(0, "scessor");
-    player.contact(1, "jell");
-    player.tickUntil([&] { return player.level().stepIsReady(2); });
+    player.contact("scissors", "scessor");
+    player.contact("gel", "jell");
+    player.tickUntil([&] { return player.level().stepRunner().isReady("comb"); });
     Vec2 head = player.at("dummy");
     player.touch(eng::TouchPhase::Began, player.at("comb"));
     eng::Node* fill = engine.runningScene()->find("inner");

@@ -13,10 +13,9 @@
 #include "engine/content/Timeline.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "front/GameRoutes.h"
 #include "levels/cleaning/GamePlaySceneCleaning.h"
 #include "levels/common/LevelUp.h"
-#include "tests/game/FrontTest.h"
+#include "tests/game/LevelPlay.h"
 
 namespace {
 
@@ -30,115 +29,17 @@ constexpr double kExact = 1e-6;
 constexpr Vec2 kAside{880, 420};
 const char* const kWaterSound = "sounds/tool/water-clean.mp3";
 
-// How the child plays each step of the table, in order: the node touched, what the tool must meet, and
-// the node that follows the finger when it is not the one touched.
-enum class Kind { Tap, Drop, Rub };
-struct Play {
-    const char* step;
-    Kind kind;
-    const char* touched;
-    const char* target = nullptr;
-    const char* dragged = nullptr;
-};
-constexpr Play kPlays[] = {
-    {"bin", Kind::Tap, "btn1"},
-    {"item1", Kind::Drop, "item1", "binBack"},
-    {"item2", Kind::Drop, "item2", "binBack"},
-    {"item3", Kind::Drop, "item3", "binBack"},
-    {"item4", Kind::Drop, "item4", "binBack"},
-    {"item5", Kind::Drop, "item5", "binBack"},
-    {"item6", Kind::Drop, "item6", "binBack"},
-    {"vase", Kind::Drop, "flowerVase", "shadowVase"},
-    {"food", Kind::Drop, "dogFood", "shadowFood"},
-    {"callBrush", Kind::Tap, "btn2"},
-    {"brush", Kind::Rub, "brush", "dummy"},
-    {"callWiper", Kind::Tap, "btn3"},
-    {"wiper", Kind::Rub, "wiper", "dummy"},
-    {"callSpray", Kind::Tap, "btn4"},
-    {"spray", Kind::Tap, "spray"},
-    {"potSponge", Kind::Rub, "btn5", "potDust", "sponge"},
-    {"mirrorSponge", Kind::Rub, "sponge", "mirrorDust"},
-    {"house", Kind::Tap, "crackHous"},
-    {"piece1", Kind::Drop, "hutBtn1", "hutShadow"},
-    {"piece2", Kind::Drop, "hutBtn2", "hutShadow"},
-    {"piece3", Kind::Drop, "hutBtn3", "hutShadow"},
-    {"piece4", Kind::Drop, "hutBtn4", "hutShadow"},
-    {"nail1", Kind::Drop, "hammer", "nail1"},
-    {"nail2", Kind::Drop, "hammer", "nail2"},
-    {"flower1", Kind::Drop, "flowerBtn1", "flowerShadow"},
-    {"flower2", Kind::Drop, "flowerBtn2", "flowerShadow"},
-    {"flower3", Kind::Drop, "flowerBtn3", "flowerShadow"},
-    {"picture", Kind::Tap, "pic1"},
-    {"bone", Kind::Drop, "potItem", "boneShadow", "bone"},
-};
-
-class CleaningTest : public front_test::FrontTest {
+class CleaningTest : public level_play::LevelPlay<Level> {
 protected:
-    CleaningTest() {
-        engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
-        engine->runWithScene(GameRoutes::game().level(3));
-    }
+    CleaningTest() { start(3); }
 
-    Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
-    const StepRunner& runner() const { return level()->stepRunner(); }
-    bool ready(const char* step) const { return runner().isReady(step); }
-    bool held(const char* step) const { return runner().isHeld(step); }
-    bool gateOpen() const { return keys::touchState.get(); }
-    Vec2 at(const char* name) const { return node(name)->worldBoundingBox().center(); }
     Vec2 positionOf(const char* name) const { return node(name)->position(); }
-    int opacityOf(const char* name) const { return node(name)->opacity(); }
     bool shown(const char* name) const { return node(name)->visible(); }
-    size_t effectsOf(const std::string& file) const { return effectTimes(file).size(); }
-    static const Play& playOf(const std::string& step) {
-        for (const Play& p : kPlays)
-            if (step == p.step) return p;
-        throw std::invalid_argument("no play " + step);
-    }
-    static const char* draggedOf(const Play& p) { return p.dragged ? p.dragged : p.touched; }
 
     // Seconds from FROM (a virtual time already passed) until DONE first holds.
     double secondsUntil(double from, const std::function<bool()>& done) {
         advanceUntil(done);
         return engine->time() - from;
-    }
-    // COUNT moves over TARGET, alternating 20 points either side of its centre.
-    void scrub(const char* target, int count) {
-        Vec2 centre = at(target);
-        for (int i = 0; i < count; ++i) move(centre + Vec2{i % 2 ? -20.0f : 20.0f, 0});
-    }
-    void waitUntilPlayable(const char* step) {
-        advanceUntil([&] { return ready(step) && gateOpen(); });
-    }
-    // Plays STEP to its end and lifts the finger.
-    void play(const Play& p) {
-        waitUntilPlayable(p.step);
-        if (p.kind == Kind::Tap) {
-            tap(at(p.touched));
-            return;
-        }
-        down(at(p.touched));
-        move(at(p.target));
-        for (int i = 0; i < 300 && held(p.step); ++i) scrub(p.target, 1);
-        up(at(p.target));
-    }
-    // Plays the steps after AFTER (from the start if null) up to STEP and waits until STEP can be played.
-    void reach(const std::string& step, const char* after = nullptr) {
-        bool playing = after == nullptr;
-        for (const Play& p : kPlays) {
-            if (step == p.step) break;
-            if (playing) play(p);
-            if (after && std::string(after) == p.step) playing = true;
-        }
-        waitUntilPlayable(playOf(step).step);
-    }
-    // Picks STEP's tool up and drops it on its target; answers the time of the contact.
-    double dropOnTarget(const char* step) {
-        const Play& p = playOf(step);
-        down(at(p.touched));
-        move(at(p.target));
-        double contact = engine->time();
-        up(at(p.target));
-        return contact;
     }
     // Every action running in the level's layer and below it.
     static size_t actionsUnder(const eng::Node& node) {
@@ -291,14 +192,13 @@ TEST_F(CleaningTest, EveryTakeBackKeepsTheGateClosedForItsOwnGlideAndLeavesTheTo
         {"mirrorSponge", 0.4}, {"piece1", 0.2}, {"piece2", 0.2}, {"piece3", 0.2}, {"piece4", 0.2}, {"nail1", 0.4},
         {"nail2", 0.4},    {"flower1", 0},  {"flower2", 0},  {"flower3", 0},   {"bone", 0.6},
     };
-    const char* played = nullptr;
+    std::string played;
     for (const TakeBack& t : kTakeBacks) {
         SCOPED_TRACE(t.step);
         reach(t.step, played);
         played = t.step;
-        const Play& p = playOf(t.step);
-        Vec2 rest = positionOf(draggedOf(p));
-        down(at(p.touched));
+        Vec2 rest = dragged(t.step).position();
+        down(touchOf(t.step));
         move(kAside);
         up(kAside);
         double letGo = engine->time();
@@ -312,8 +212,8 @@ TEST_F(CleaningTest, EveryTakeBackKeepsTheGateClosedForItsOwnGlideAndLeavesTheTo
             EXPECT_TRUE(shown("flowerShadow")) << "and its bed shown";
             advance(0.2);
         }
-        EXPECT_EQ(positionOf(draggedOf(p)), rest);
-        play(p);
+        EXPECT_EQ(dragged(t.step).position(), rest);
+        play(t.step);
     }
 }
 
@@ -330,25 +230,24 @@ TEST_F(CleaningTest, EveryScrubEndsOnThe251stCoveringMoveWithItsWorkSoundStarted
         {"potSponge", "potDust", kWaterSound, "potPart"},
         {"mirrorSponge", "mirrorDust", kWaterSound, nullptr},
     };
-    const char* played = nullptr;
+    std::string played;
     for (const Scrub& s : kScrubs) {
         SCOPED_TRACE(s.step);
         reach(s.step, played);
         played = s.step;
-        const Play& p = playOf(s.step);
         size_t sounds = effectsOf(s.sound), completions = effectsOf("sounds/completion.mp3");
         size_t stops = countOf("effects_stop_all");
         auto* particles = s.particles ? dynamic_cast<eng::ParticleSystem*>(node(s.particles)) : nullptr;
-        down(at(p.touched));
-        move(at(p.target));
-        scrub(p.target, 99);
+        down(touchOf(s.step));
+        move(targetOf(s.step));
+        rub(s.step, 99);
         move(kAside);
         EXPECT_NEAR(runner().progress(), 0.4, 1e-4) << "off the target nothing changes";
         EXPECT_EQ(opacityOf(s.dirt), 155);
         if (particles) {
             EXPECT_TRUE(particles->isActive()) << "but the particles go on";
         }
-        scrub(p.target, 150);
+        rub(s.step, 150);
         EXPECT_TRUE(held(s.step));
         EXPECT_NEAR(runner().progress(), 1.0, 1e-4);
         EXPECT_EQ(opacityOf(s.dirt), 5);
@@ -357,14 +256,14 @@ TEST_F(CleaningTest, EveryScrubEndsOnThe251stCoveringMoveWithItsWorkSoundStarted
         EXPECT_EQ(countOf("effects_stop_all"), stops) << "the work sound was never stopped";
         EXPECT_EQ(effectsOf("sounds/completion.mp3"), completions);
 
-        scrub(p.target, 1);
+        rub(s.step, 1);
         EXPECT_FALSE(held(s.step));
         EXPECT_FALSE(ready(s.step));
         EXPECT_EQ(opacityOf(s.dirt), 0);
         EXPECT_EQ(runner().progress(), 0.0f);
         EXPECT_FALSE(shown("bar"));
         EXPECT_EQ(effectsOf("sounds/completion.mp3"), completions + 1);
-        up(at(p.target));
+        up(targetOf(s.step));
         advance(1.5);
         if (particles) {
             EXPECT_FALSE(particles->isActive()) << "stopped; its last particles have died";
@@ -382,7 +281,7 @@ TEST_F(CleaningTest, TheSpongeTakenBackGoesIntoItsButtonWhichResumesThePotWithIt
     EXPECT_FALSE(icon->visible());
     move(at("potDust"));
     EXPECT_EQ(node("sponge")->worldBoundingBox().center(), at("potDust")) << "it jumped to the finger";
-    scrub("potDust", 99);
+    rub("potSponge", 99);
     up(at("potDust"));
     double letGo = engine->time();
     EXPECT_NEAR(secondsUntil(letGo, [&] { return gateOpen(); }), 0.2, kExact);
@@ -397,9 +296,9 @@ TEST_F(CleaningTest, TheSpongeTakenBackGoesIntoItsButtonWhichResumesThePotWithIt
     EXPECT_EQ(opacityOf("potDust"), 155);
     move(at("potDust"));
     EXPECT_EQ(effectsOf(kWaterSound), washes + 2) << "a new pick-up starts the work sound again";
-    scrub("potDust", 149);
+    rub("potSponge", 149);
     EXPECT_EQ(opacityOf("potDust"), 5);
-    scrub("potDust", 1);
+    rub("potSponge", 1);
     double done = engine->time();
     EXPECT_FALSE(held("potSponge"));
     up(at("potDust"));
@@ -594,7 +493,7 @@ TEST_F(CleaningTest, ThePopupComesThreePointSevenSecondsAfterTheBoneAndTheFrameB
     EXPECT_THAT(effectTimes("sounds/congratulation.mp3"), testing::Contains(testing::DoubleNear(laid + 3.7, 6e-4)));
     EXPECT_EQ(node("home")->scaleX(), 0.0f);
     EXPECT_FALSE(soundMenu()->visible());
-    for (const Play& p : kPlays) EXPECT_FALSE(ready(p.step)) << p.step;
+    for (const steps::Step& s : rows()) EXPECT_FALSE(ready(s.name)) << s.name;
 }
 
 TEST_F(CleaningTest, HomeInTheOpeningStoresOneAndStopsItsChains) {

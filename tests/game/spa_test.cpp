@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,10 +15,9 @@
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
-#include "front/GameRoutes.h"
 #include "levels/common/LevelUp.h"
 #include "levels/spa/GamePlaySceneSpa.h"
-#include "tests/game/FrontTest.h"
+#include "tests/game/LevelPlay.h"
 
 namespace {
 
@@ -32,26 +30,6 @@ constexpr double kFill = 0.004;
 constexpr Vec2 kOffHead{800, 150};
 constexpr Vec2 kAboveLimit{200, 600};
 
-// The eight steps in play order: the step, the node the child touches, and how it is played.
-enum class Kind { Rub, Contact, Tap };
-struct Play {
-    const char* step;
-    const char* node;
-    Kind kind;
-};
-constexpr Play kPlays[] = {
-    {"shampoo", "shampoo", Kind::Rub},     {"shower", "dummyShower", Kind::Tap}, {"steamer", "steamer", Kind::Rub},
-    {"scissor", "scissor", Kind::Contact}, {"dryerCall", "dryerrr", Kind::Tap},  {"dryer", "dryer", Kind::Tap},
-    {"comb", "comb", Kind::Rub},           {"spray", "spray", Kind::Rub},
-};
-
-int indexOf(const std::string& step) {
-    for (int i = 0; i < int(std::size(kPlays)); ++i)
-        if (step == kPlays[i].step) return i;
-    ADD_FAILURE() << "no step " << step;
-    return 0;
-}
-
 // What the level itself plays; the screens after it play none of these.
 bool isLevelSound(const std::string& file) {
     for (const char* prefix : {"sounds/spa/", "sounds/expressions/", "sounds/completion.mp3", "sounds/makeup/",
@@ -60,23 +38,20 @@ bool isLevelSound(const std::string& file) {
     return false;
 }
 
-class SpaPlay : public front_test::FrontTest {
+class SpaPlay : public level_play::LevelPlay<Level> {
 protected:
-    SpaPlay() { engine->files.setAssetRoot(PUPPY_ASSETS_DIR); }
-
     // The level as the first scene: its opening starts at once, so the shampoo is ready at 4.8 s.
-    void start() { engine->runWithScene(GameRoutes::game().level(2)); }
+    void start() { LevelPlay::start(2); }
 
-    Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
-    const StepRunner& runner() const { return level()->stepRunner(); }
-    bool ready(const std::string& step) const { return runner().isReady(step); }
-    bool held(const std::string& step) const { return runner().isHeld(step); }
-    bool gateOpen() const { return keys::touchState.get(); }
-    Vec2 at(const char* name) const { return node(name)->worldBoundingBox().center(); }
     Vec2 head() const { return at("dummyHead"); }
-    int opacityOf(const char* name) const { return node(name)->opacity(); }
     eng::ParticleSystem* particles(const char* name) const { return dynamic_cast<eng::ParticleSystem*>(node(name)); }
-    size_t effectsOf(const std::string& file) const { return effectTimes(file).size(); }
+    // The step after STEP in the table, which is the order of play.
+    std::string stepAfter(const std::string& step) const {
+        for (size_t i = 0; i + 1 < rows().size(); ++i)
+            if (rows()[i].name == step) return rows()[i + 1].name;
+        ADD_FAILURE() << "no step after " << step;
+        return "";
+    }
     // The level's sounds asked for after virtual time T.
     std::vector<std::string> levelSoundsAfter(double t) const {
         std::vector<std::string> out;
@@ -109,26 +84,11 @@ protected:
     void rubHead(int count) {
         for (int i = 0; i < count; ++i) move(head() + Vec2{i % 2 ? -20.0f : 20.0f, 0});
     }
-    // Plays step N to its end and lifts the finger.
-    void play(int n) {
-        const Play& p = kPlays[n];
-        advanceUntil([&] { return ready(p.step) && gateOpen(); });
+    // A child never has two steps to choose from.
+    void beforePlaying(const steps::Step& step) override {
         int readySteps = 0;
-        for (const Play& other : kPlays) readySteps += ready(other.step);
-        EXPECT_EQ(readySteps, 1) << "only " << p.step << " may be ready";
-        if (p.kind == Kind::Tap) {
-            tap(at(p.node));
-            return;
-        }
-        down(at(p.node));
-        move(head());
-        for (int i = 0; i < 300 && held(p.step); ++i) rubHead(1);
-        up(head());
-    }
-    // Plays every step before N and waits until N is ready.
-    void reach(int n) {
-        for (int i = 0; i < n; ++i) play(i);
-        advanceUntil([&] { return ready(kPlays[n].step) && gateOpen(); });
+        for (const steps::Step& other : rows()) readySteps += ready(other.name);
+        EXPECT_EQ(readySteps, 1) << "only " << step.name << " may be ready";
     }
 };
 
@@ -190,8 +150,8 @@ TEST_F(SpaTest, StartsStillWithTheMoreAppsButtonHiddenAndNoToolAnsweringBeforeFo
     EXPECT_FALSE(static_cast<eng::ParticleSystem*>(node("spray")->find("spray"))->isActive());
 
     advance(4.0);
-    for (const Play& p : kPlays) tap(at(p.node));
-    for (const Play& p : kPlays) EXPECT_FALSE(ready(p.step) || held(p.step)) << p.step;
+    for (const steps::Step& s : rows()) tap(touchOf(s.name));
+    for (const steps::Step& s : rows()) EXPECT_FALSE(ready(s.name) || held(s.name)) << s.name;
     EXPECT_EQ(effectsOf("sounds/selection.mp3"), 0u);
     advanceTo(4.8 - kTick);
     tap(at("shampoo"));
@@ -231,16 +191,15 @@ class SpaRubTest : public SpaTest, public testing::WithParamInterface<RubCase> {
 
 TEST_P(SpaRubTest, AnInterruptedStepKeepsItsFillAndLayersAndEndsOnThe251stMoveInContact) {
     const RubCase& c = GetParam();
-    const Play& p = kPlays[indexOf(c.step)];
-    reach(indexOf(c.step));
+    reach(c.step);
     std::vector<int> before;
     for (const Layer& l : c.layers) before.push_back(opacityOf(l.name));
     size_t stops = countOf("effects_stop_all"), completions = effectsOf("sounds/completion.mp3");
 
-    down(at(p.node));
-    const float pickedRotation = node(p.node)->rotation();
+    down(touchOf(c.step));
+    const float pickedRotation = touched(c.step).rotation();
     move(head());
-    EXPECT_FLOAT_EQ(node(p.node)->rotation(), c.rotationOnHead.value_or(pickedRotation));
+    EXPECT_FLOAT_EQ(touched(c.step).rotation(), c.rotationOnHead.value_or(pickedRotation));
     rubHead(99);
     move(kOffHead);
     move(kOffHead + Vec2{10, 0});
@@ -260,7 +219,7 @@ TEST_P(SpaRubTest, AnInterruptedStepKeepsItsFillAndLayersAndEndsOnThe251stMoveIn
     for (size_t i = 0; i < c.layers.size(); ++i)
         EXPECT_EQ(opacityOf(c.layers[i].name), before[i] + 101 * c.layers[i].perMove) << c.layers[i].name;
 
-    down(at(p.node));
+    down(touchOf(c.step));
     move(head());
     EXPECT_EQ(effectsOf(c.workSound), 2u) << "a new hold starts it again";
     rubHead(148);
@@ -307,10 +266,9 @@ class SpaToolTest : public SpaTest, public testing::WithParamInterface<ToolCase>
 
 TEST_P(SpaToolTest, IsPickedUpAtItsFrameAndRaisedTo544GoesBackToItsRackOutOfThatFingersReach) {
     const ToolCase& c = GetParam();
-    const Play& p = kPlays[indexOf(c.step)];
-    reach(indexOf(c.step));
-    eng::Node* tool = node(p.node);
-    down(at(p.node));
+    reach(c.step);
+    const eng::Node* tool = &touched(c.step);
+    down(touchOf(c.step));
     EXPECT_TRUE(held(c.step));
     EXPECT_EQ(level()->timeline()->currentFrame(), c.frame);
     EXPECT_FALSE(level()->timeline()->playing());
@@ -352,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, SpaToolTest, testing::ValuesIn(kTools),
                          [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.step); });
 
 TEST_F(SpaTest, TheScissorTakesOneContactAndTheHaircutRunsItsCourse) {
-    reach(indexOf("scissor"));
+    reach("scissor");
     eng::Node* scissor = node("scissor");
     down(at("scissor"));
     move(head());
@@ -405,23 +363,22 @@ class SpaTapTest : public SpaTest, public testing::WithParamInterface<TapCase> {
 
 TEST_P(SpaTapTest, ATapAnswersOnceAndItsSequenceReadiesTheNextStepOnTime) {
     const TapCase& c = GetParam();
-    const int n = indexOf(c.step);
-    reach(n);
+    reach(c.step);
     eng::Node* hand = node("hintHand");
     EXPECT_TRUE(hand->visible());
     EXPECT_NEAR(hand->position().x, c.hand.x, 1);
     EXPECT_NEAR(hand->position().y, c.hand.y, 6) << "it bobs";
     size_t selections = effectsOf("sounds/selection.mp3");
     const double tapped = nextTick();
-    tap(at(kPlays[n].node));
+    tap(touchOf(c.step));
     EXPECT_FALSE(ready(c.step));
     EXPECT_EQ(effectsOf("sounds/selection.mp3"), selections + 1);
     EXPECT_FALSE(node("hintHand")->visible());
 
     advance(0.5);
-    tap(at(kPlays[n].node));
+    tap(touchOf(c.step));
     EXPECT_EQ(effectsOf("sounds/selection.mp3"), selections + 1) << "a second tap does nothing";
-    const char* next = kPlays[n + 1].step;
+    const std::string next = stepAfter(c.step);
     advanceUntil([&] { return ready(next); });
     EXPECT_NEAR(engine->time() - tapped, c.seconds, kTick / 2);
     if (c.workSound) {
@@ -434,7 +391,7 @@ TEST_P(SpaTapTest, ATapAnswersOnceAndItsSequenceReadiesTheNextStepOnTime) {
 // taps the hand.
 TEST_P(SpaTapTest, ATapOnTheShownHintHandCountsAsATapOnItsTarget) {
     const TapCase& c = GetParam();
-    reach(indexOf(c.step));
+    reach(c.step);
     tap(node("hintHand")->worldBoundingBox().center());
     EXPECT_FALSE(ready(c.step));
 }
@@ -447,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SpaTapTest, testing::ValuesIn(kTaps),
 TEST_F(SpaTest, ThePuppyBreathesOnWhileItsReactionsPlay) {
     EXPECT_TRUE(plays(*level()->dogBreathing(), "Level2Dog.csb", "Breathing"));
     EXPECT_FALSE(level()->dogReactions()->playing());
-    reach(0);
+    reach("shampoo");
     down(at("shampoo"));
     move(head());
     ASSERT_TRUE(level()->dogReactions()->playing()) << "\"ani2\" from the first contact";
@@ -480,13 +437,13 @@ protected:
         switch (moment) {
         case Moment::Opening: advance(2.0); break;
         case Moment::Shower:
-            reach(indexOf("shower"));
-            play(indexOf("shower"));
+            reach("shower");
+            play("shower");
             advance(2.0);
             break;
         case Moment::AfterShampoo:
-            reach(indexOf("shampoo"));
-            play(indexOf("shampoo"));
+            reach("shampoo");
+            play("shampoo");
             break;
         }
     }
@@ -520,8 +477,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, SpaHomeTest, testing::Values(Moment::Opening, 
                          momentName);
 
 TEST_F(SpaTest, NextGoesStraightOnToTheCleaningLevelWithoutThePopup) {
-    reach(indexOf("shower"));
-    play(indexOf("shower"));
+    reach("shower");
+    play("shower");
     advance(2.0);
     Level* leaving = level();
     const double left = nextTick();
@@ -540,8 +497,8 @@ TEST_F(SpaTest, NextGoesStraightOnToTheCleaningLevelWithoutThePopup) {
 // --- the photo ---------------------------------------------------------------------------------
 
 TEST_F(SpaTest, ThePhotoHidesTheFrameAndRestoresItWhenTheCaptureFails) {
-    reach(0);
-    play(0);
+    reach("shampoo");
+    play("shampoo");
     particles("celebrationBurst")->resetSystem();
     ASSERT_TRUE(particles("explosion")->isActive());
     const double shot = nextTick();
@@ -566,15 +523,15 @@ TEST_F(SpaTest, ThePhotoHidesTheFrameAndRestoresItWhenTheCaptureFails) {
     for (const char* button : {"home", "next", "camera"}) EXPECT_TRUE(node(button)->visible()) << button;
     EXPECT_TRUE(soundMenu()->visible());
 
-    play(indexOf("shower"));
+    play("shower");
     EXPECT_FALSE(ready("shower")) << "the level plays on";
 }
 
 // --- the end -----------------------------------------------------------------------------------
 
 TEST_F(SpaTest, TheLastSprayEndsTheLevelWithThePopupOfLevelTwo) {
-    reach(indexOf("spray"));
-    play(indexOf("spray"));
+    reach("spray");
+    play("spray");
     const double sprayed = engine->time() - kTick;
     advanceUntil([&] { return effectsOf("sounds/star-particles-2.mp3") > 0; });
     EXPECT_NEAR(engine->time() - sprayed, 2.4, kTick / 2);
@@ -593,7 +550,7 @@ TEST_F(SpaTest, TheLastSprayEndsTheLevelWithThePopupOfLevelTwo) {
     EXPECT_TRUE(trace.of("capture").empty());
     EXPECT_NEAR(node("spray")->position().x, 131.77, 1e-3);
     EXPECT_FLOAT_EQ(node("spray")->scaleX(), 0.5233f);
-    for (const Play& p : kPlays) EXPECT_FALSE(ready(p.step)) << p.step;
+    for (const steps::Step& s : rows()) EXPECT_FALSE(ready(s.name)) << s.name;
 }
 
 }  // namespace

@@ -78,9 +78,6 @@ constexpr HairLayer kHairLayers[] = {{"hairBefore", 255}, {"roughHairBone", 255}
 const Cues kOpening{wait(4.0), play("btnIn"), sound("sounds/tool/startHair.mp3"), wait(2.0),
                     play("scessorBlink", kLoop), ready("scissors")};
 
-const char* const kToolStepNames[GamePlaySceneHairSpa::kToolSteps] = {
-    "scissors", "gel", "comb", "dryer", "jug", "brushDip", "colourBrush", "stylingComb", "spray", "lastDryer"};
-
 // Picking a tool up silences the salon, and a tool brought to one contact keeps the trail; the bottles
 // are the exceptions.
 constexpr Rules kRules{.pickStopsSounds = true, .contactKeepsTrail = true};
@@ -205,7 +202,3 @@ void GamePlaySceneHairSpa::onEnterTransitionDidFinish() {
     startIdleLoop({dogTimelines[0], dogTimelines[1]});
 }
 
-bool GamePlaySceneHairSpa::stepIsReady(int step) const { return runner.isReady(kToolStepNames[step]); }
-bool GamePlaySceneHairSpa::stepIsHeld(int step) const { return runner.isHeld(kToolStepNames[step]); }
-bool GamePlaySceneHairSpa::bottleIsReady(int b) const { return runner.isReady("bottle" + std::to_string(b + 1)); }
-bool GamePlaySceneHairSpa::bottleIsHeld(int b) const { return runner.isHeld("bottle" + std::to_string(b + 1)); }

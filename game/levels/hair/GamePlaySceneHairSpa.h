@@ -16,10 +16,6 @@ class Timeline;
 
 class GamePlaySceneHairSpa : public SteppedLevel {
 public:
-    // Tool steps in flag order: scissors, gel, comb, dryer, jug, brush dip, colour brush, styling comb,
-    // spray, last dryer. The bottles keep flags of their own.
-    static constexpr int kToolSteps = 10;
-
     GamePlaySceneHairSpa(const Routes& routes, const LevelRow& row);
 
     // A scene with a physics world holding this level's layer.
@@ -33,11 +29,6 @@ public:
     // loop every 10.5 s.
     void onEnterTransitionDidFinish() override;
 
-    // Step state, by flag index (0 to 9) or bottle index (0 to 2).
-    bool stepIsReady(int step) const;
-    bool stepIsHeld(int step) const;
-    bool bottleIsReady(int bottle) const;
-    bool bottleIsHeld(int bottle) const;
     bool isWorking() const { return runner.isWorking(); }
     // The running rubbing step's progress, the fill's horizontal scale (0 to 1).
     float progress() const { return runner.progress(); }

@@ -17,6 +17,7 @@ constexpr LevelFrame::Sway kBob{true, 0, -5, 0.5f};
 // Levels 2 and 3 place their hint hand themselves when they first show it.
 const LevelRow kLevels[] = {
     {.number = 1, .name = "hair", .scene = &GamePlaySceneHairSpa::createScene,
+     .stage = &GamePlaySceneHairSpa::stage,
      .layout = {.home = {30, 34}, .next = eng::Vec2{92, 34}, .camera = std::nullopt, .soundButton = {154, 34},
                 .hand = {630, 330}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::AtSetUp,
                 .buttonsBuilt = Built::AtSetUp, .trailFile = "particles/tinyExp.plist", .trailOnHomeAndNext = false,
@@ -26,6 +27,7 @@ const LevelRow kLevels[] = {
      .playthrough = {"tests/scenarios/hair-level/enter.txt", "tests/scenarios/hair-level/play.txt"},
      .busiest = "colour-brush.png", .endsWithPopup = true},
     {.number = 2, .name = "spa", .scene = &GamePlaySceneSpa::createScene,
+     .stage = &GamePlaySceneSpa::stage,
      .layout = {.home = {927, 297}, .next = eng::Vec2{927, 166}, .camera = eng::Vec2{927, 231},
                 .soundButton = {927, 101}, .hand = {0, 0}, .handZ = 3, .handSway = kBob,
                 .handBuilt = Built::OnEntering, .buttonsBuilt = Built::AtSetUp, .trailFile = kMoveTrail,
@@ -35,6 +37,7 @@ const LevelRow kLevels[] = {
      .playthrough = {"tests/scenarios/spa-level/enter.txt", "tests/scenarios/spa-level/play.txt"},
      .busiest = "comb.png", .endsWithPopup = true},
     {.number = 3, .name = "cleaning", .scene = &GamePlaySceneCleaning::createScene,
+     .stage = &GamePlaySceneCleaning::stage,
      .layout = {.home = {33, 160}, .next = eng::Vec2{33, 94}, .camera = std::nullopt, .soundButton = {33, 29},
                 .hand = {0, 0}, .handZ = 7, .handSway = kBob, .handBuilt = Built::OnEntering,
                 .buttonsBuilt = Built::AtSetUp, .trailFile = kMoveTrail, .trailOnHomeAndNext = true,

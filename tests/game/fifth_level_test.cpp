@@ -56,6 +56,7 @@ std::vector<LevelRow> tableWithBath() {
     bath.number = unsigned(rows.size() + 1);
     bath.name = "bath";
     bath.scene = &BathLevel::createScene;
+    bath.stage = nullptr;
     bath.board = {"select5", "Select5.csb", "selectChar5.csb", {"ani1", "Breathing", "ani2"}};
     bath.playthrough = {};
     bath.busiest = nullptr;

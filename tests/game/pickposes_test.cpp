@@ -1,51 +1,43 @@
-// The levels' art agrees with their step tables: at every pick-up frame of a row, the scene file shows
-// the tool to pick resting on the rack the row sends it back to, upright and in sight.
+// Every level of the table played from steps: its art agrees with its table. At every pick-up frame of
+// a row, the scene file shows the tool to pick resting on the rack the row sends it back to, upright and
+// in sight.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
-#include "levels/cleaning/GamePlaySceneCleaning.h"
-#include "levels/hair/GamePlaySceneHairSpa.h"
-#include "levels/spa/GamePlaySceneSpa.h"
+#include "levels/Levels.h"
 #include "tests/support/EngineTest.h"
+
+// A row shows as its level's name in test output.
+void PrintTo(const LevelRow& row, std::ostream* out) { *out << row.name; }
 
 namespace {
 
 using steps::Step;
 
-struct StageTimeline {
-    std::string name;  // as the rows name it
-    std::string node;  // where the level runs it, a path under the scene root ("" the root)
-    std::string file;
-};
-struct LevelArt {
-    std::string level;
-    std::string sceneFile;
-    const std::vector<Step>& (*table)();
-    std::vector<StageTimeline> timelines;
-};
+std::vector<LevelRow> steppedLevels() {
+    std::vector<LevelRow> rows;
+    for (const LevelRow& row : levels::table())
+        if (row.stage) rows.push_back(row);
+    return rows;
+}
 
-const LevelArt kLevels[] = {
-    {"hair", "Level1.csb", &GamePlaySceneHairSpa::steps, {{"scene", "", "Level1.csb"}}},
-    {"spa", "level2.csb", &GamePlaySceneSpa::steps, {{"scene", "", "level2.csb"}}},
-    {"cleaning", "Level3.csb", &GamePlaySceneCleaning::steps,
-     {{"scene", "", "Level3.csb"}, {"hut", "working1", "Level3_Working1.csb"}}},
-};
-
-class PickPoses : public eng::test::EngineTest, public testing::WithParamInterface<LevelArt> {
+class PickPoses : public eng::test::EngineTest, public testing::WithParamInterface<LevelRow> {
 protected:
     PickPoses() { engine->files.setAssetRoot(PUPPY_ASSETS_DIR); }
 };
 
 TEST_P(PickPoses, EveryToolRestsOnItsRackAtItsPickUpFrame) {
-    const LevelArt& art = GetParam();
+    const LevelRow& level = GetParam();
+    const steps::Stage& art = level.stage();
     auto root = eng::requireNode(art.sceneFile);
     std::map<std::string, eng::Timeline*> timelines;
-    for (const StageTimeline& t : art.timelines) {
+    for (const steps::Stage::Timeline& t : art.timelines) {
         eng::Node* at = eng::findPath(*root, t.node);
         ASSERT_NE(at, nullptr) << t.node;
         timelines[t.name] = eng::requireTimeline(*at, t.file);
@@ -53,7 +45,7 @@ TEST_P(PickPoses, EveryToolRestsOnItsRackAtItsPickUpFrame) {
     int checked = 0;
     for (const Step& step : art.table()) {
         if (!step.pickFrame || !step.back.to) continue;
-        SCOPED_TRACE(art.level + " step " + step.name);
+        SCOPED_TRACE(std::string(level.name) + " step " + step.name);
         ASSERT_TRUE(timelines.count(step.pickTimeline)) << step.pickTimeline;
         timelines[step.pickTimeline]->pauseAt(*step.pickFrame);
         eng::Node* touched = eng::findPath(*root, step.touched);
@@ -73,7 +65,7 @@ TEST_P(PickPoses, EveryToolRestsOnItsRackAtItsPickUpFrame) {
     EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PickPoses, testing::ValuesIn(kLevels),
-                         [](const testing::TestParamInfo<LevelArt>& info) { return info.param.level; });
+INSTANTIATE_TEST_SUITE_P(Levels, PickPoses, testing::ValuesIn(steppedLevels()),
+                         [](const testing::TestParamInfo<LevelRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -228,6 +228,11 @@ const std::vector<Step>& GamePlaySceneCleaning::steps() {
     return table;
 }
 
+const steps::Stage& GamePlaySceneCleaning::stage() {
+    static const steps::Stage art{kSceneFile, &steps, {{"scene", "", kSceneFile}, {"hut", kHouse, "Level3_Working1.csb"}}};
+    return art;
+}
+
 GamePlaySceneCleaning::GamePlaySceneCleaning(const Routes& routes, const LevelRow& row)
     : SteppedLevel(routes, row, steps(), kRules) {}
 

@@ -25,6 +25,8 @@ public:
     void init(eng::phys::World* world);
     // The level's steps in touch order.
     static const std::vector<steps::Step>& steps();
+    // Its scene file, its steps and the timelines they pause at pick-up.
+    static const steps::Stage& stage();
 
     // The opening: the shelf slides in 4 s after the transition and its first button is ready 1.5 s
     // later; the bees fly in at 6.5 s.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levels/common/LevelFrame.h"
+#include "levels/common/Steps.h"
 
 class Routes;
 
@@ -28,6 +29,9 @@ struct LevelRow {
     const char* name;                // how scenarios, the demo and the benchmarks call the level
     // The level's scene, leaving for other screens through ROUTES.
     std::unique_ptr<eng::Scene> (*scene)(const Routes& routes, const LevelRow& row);
+    // A level played from a step table: what its rows are played on (the tests check its art against
+    // the table); none for a level with play of its own.
+    const steps::Stage& (*stage)() = nullptr;
     LevelFrame::Layout layout;
     SelectionBoard board;
     // The scenario scripts that play the level from the launch on, from the project's root, one after

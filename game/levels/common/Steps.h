@@ -206,6 +206,19 @@ struct Step {
     Return back{};
 };
 
+// What a level's rows are played on, for checks of its art against its table: the scene file, the rows,
+// and the timelines the rows pause at pick-up, each where the level runs it.
+struct Stage {
+    struct Timeline {
+        std::string name;  // as the rows name it
+        std::string node;  // a path under the scene root ("" the root)
+        std::string file;
+    };
+    std::string sceneFile;
+    const std::vector<Step>& (*table)();
+    std::vector<Timeline> timelines;
+};
+
 // What a level's rows do unless a row says otherwise.
 struct Rules {
     bool pickStopsSounds = false;    // picking a tool up stops every effect

@@ -142,6 +142,11 @@ const std::vector<Step>& GamePlaySceneHairSpa::steps() {
     return table;
 }
 
+const steps::Stage& GamePlaySceneHairSpa::stage() {
+    static const steps::Stage art{kSceneFile, &steps, {{"scene", "", kSceneFile}}};
+    return art;
+}
+
 GamePlaySceneHairSpa::GamePlaySceneHairSpa(const Routes& routes, const LevelRow& row)
     : SteppedLevel(routes, row, steps(), kRules) {}
 

@@ -24,6 +24,8 @@ public:
     void init(eng::phys::World* world);
     // The level's steps in touch order: the tools up to the jug, the bottles, then the rest.
     static const std::vector<steps::Step>& steps();
+    // Its scene file, its steps and the timelines they pause at pick-up.
+    static const steps::Stage& stage();
 
     // The opening: "btnIn" 4 s after the transition, the scissors ready 2 s later; the puppies' idle
     // loop every 10.5 s.

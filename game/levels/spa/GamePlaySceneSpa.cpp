@@ -124,6 +124,11 @@ const std::vector<Step>& GamePlaySceneSpa::steps() {
     return table;
 }
 
+const steps::Stage& GamePlaySceneSpa::stage() {
+    static const steps::Stage art{kSceneFile, &steps, {{"scene", "", kSceneFile}}};
+    return art;
+}
+
 GamePlaySceneSpa::GamePlaySceneSpa(const Routes& routes, const LevelRow& row)
     : SteppedLevel(routes, row, steps()) {}
 

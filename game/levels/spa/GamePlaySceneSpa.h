@@ -24,6 +24,8 @@ public:
     void init(eng::phys::World* world);
     // The level's steps in touch order.
     static const std::vector<steps::Step>& steps();
+    // Its scene file, its steps and the timelines they pause at pick-up.
+    static const steps::Stage& stage();
 
     // The opening: the tools come 3.5 s after the transition, the shampoo is ready 1.3 s later.
     void onEnterTransitionDidFinish() override;

@@ -7,9 +7,8 @@
 #include "app/Keys.h"
 #include "engine/content/Timeline.h"
 #include "engine/core/Sprite.h"
-#include "front/GameRoutes.h"
 #include "levels/dressup/GamePlaySceneDressUp.h"
-#include "tests/game/FrontTest.h"
+#include "tests/game/LevelPlay.h"
 #include "tests/game/LevelTest.h"
 
 namespace {
@@ -21,20 +20,14 @@ constexpr double kTick = 1.0 / 30;
 constexpr int kDresses = 0, kBelts = 1, kShoes = 2;
 constexpr Vec2 kPictureHome{792, 300};
 
-class DressUpTest : public front_test::FrontTest {
+class DressUpTest : public level_play::LevelPlay<Level> {
 protected:
-    DressUpTest() {
-        engine->files.setAssetRoot(PUPPY_ASSETS_DIR);
-        engine->runWithScene(GameRoutes::game().level(4));
-    }
+    DressUpTest() { start(4); }
 
-    Level* level() const { return dynamic_cast<Level*>(engine->runningScene()->children().front().get()); }
-    Vec2 at(const char* name) const { return node(name)->worldBoundingBox().center(); }
     Vec2 slot(int category, int page, int s) const {
         return level()->thumbnail(category, page, s)->worldBoundingBox().center();
     }
     std::string imageOf(const char* name) const { return dynamic_cast<eng::Sprite*>(node(name))->imageName(); }
-    bool gateOpen() const { return keys::touchState.get(); }
     double dogFrame() const { return level()->puppyTimeline()->currentFrame(); }
 
     // Until the category bar has slid in ("gridIn" starts 4 s after the transition).

@@ -9,6 +9,16 @@ of five categories of twelve items.
 - story.py: the scene files, the puppy's bones and the timelines ("gridIn", "blink"; "ani1", "Breathing",
   "ani2").
 - audio.py: the spoken start, the five pick-up lines, the apply sparkle and the shared cheers.
+
+Makes `Level4.csb` (the dressing room, the puppy on the bone chains that carry its clothes, its pot
+"dogPot", the drop zones "rect1".."rect5", the hand pointers "handP0".."handP4", "selecItem",
+"apppromotionbtn"; "gridIn" (0-70) slides the category bar in, "blink" (80-320, loops) pulses its
+buttons), `Level4Bg.csb`, `Level4Dog.csb` ("ani2" taps both front paws), `DressUp1/room.png`,
+`heart.png`, `twinkle.png`; the wardrobe `DressUp1/grid.png`, `up.png`, `down.png`, `btnGrid.png`,
+`btn1.png`..`btn5.png`; the sixty items `DressUp1/item_0/`..`item_4/` `1.png`..`12.png`, their
+thumbnails `small/1.png`..`12.png`, `item_2/shoe/1.png`..`12.png` (the left shoes, mirrored) and
+`DressUp1/pot.png` (the sprout the pot starts with); and the sounds `sounds/tool/startDress.mp3`,
+`sounds/tool/apply.mp3` and `sounds/expressions/speaking/1..5.mp3`.
 """
 from . import audio, items, pots, room, story, wardrobe
 

@@ -23,6 +23,10 @@ Also Level1Bg.csb ("fly": bubbles and the mirror's glint), Level1Dog1.csb and Le
 "Breathing", "ani2"), the comb and dryer particles, the tool sounds, the completion chime and the two
 sets of nine voice lines. drawings.py draws the pictures, story.py builds the scene files and tells the
 story, audio.py makes the sounds.
+
+Makes `Level1.csb`, `Level1Bg.csb`, `Level1Dog1.csb`, `Level1Dog2.csb`, `hair/*.png`,
+`particles/combSparkle.plist`, `particles/dryerAir.plist` and `sounds/tool/*.mp3` (the tools' sounds and
+the spoken start).
 """
 from . import audio, drawings, story
 

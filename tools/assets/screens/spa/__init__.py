@@ -26,6 +26,11 @@ and "hairCut2", so no timeline keys them.
 
 drawings.py draws the pictures, story.py builds the scene files and tells the story, audio.py makes the
 sounds.
+
+Makes `level2.csb`, `Level2Dog.csb`, `spa/*.png`, `particles/explosion.plist`, `particles/spa*.plist`,
+`sounds/spa/*.mp3`, `sounds/spa/speaking/*.mp3` and `sounds/makeup/1.mp3`: the tiled bathroom with its
+tool shelf, shower and bathtub, the puppy with its six overlays and its moves, the step-end burst and the
+tools' particles, the working sounds, the spoken lines and the sparkle.
 """
 from . import audio, drawings, story
 

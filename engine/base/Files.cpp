@@ -170,41 +170,35 @@ Result<std::string> readFile(const std::string& path) {
     return Result<std::string>::success(std::move(out));
 }
 
-std::string outputProblem(const std::string& path, const std::string& privateFolder) {
+Result<void> checkOutput(const std::string& path, const std::string& privateFolder) {
+    auto refuse = [](std::string why) { return Result<void>::failure(std::move(why)); };
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
-    if (ec && status.type() != fs::file_type::not_found) return describe("cannot inspect", path, ec.value());
+    if (ec && status.type() != fs::file_type::not_found) return refuse(describe("cannot inspect", path, ec.value()));
     if (fs::exists(status) && !fs::is_regular_file(status))
-        return path + (fs::is_directory(status) ? " is a folder, not a file" : " is not a regular file");
+        return refuse(path + (fs::is_directory(status) ? " is a folder, not a file" : " is not a regular file"));
     fs::path where = fs::weakly_canonical(fs::absolute(path, ec), ec);
     fs::path mine = fs::weakly_canonical(fs::absolute(privateFolder, ec), ec);
     if (!privateFolder.empty() && !ec) {
         auto [end, _] = std::mismatch(mine.begin(), mine.end(), where.begin(), where.end());
-        if (end == mine.end()) return path + " is in the game's data folder " + privateFolder + ", whose files are the player's";
+        if (end == mine.end())
+            return refuse(path + " is in the game's data folder " + privateFolder + ", whose files are the player's");
     }
-    return {};
+    return Result<void>::success();
 }
 
-int openOutput(const std::string& path, const std::string& privateFolder, std::string* error) {
-    std::string problem = outputProblem(path, privateFolder);
-    if (!problem.empty()) {
-        *error = problem;
-        return -1;
-    }
+Result<int> openOutput(const std::string& path, const std::string& privateFolder) {
+    if (Result<void> usable = checkOutput(path, privateFolder); !usable) return Result<int>::failure(usable.error());
     // Non-blocking: a FIFO without a reader fails at once, and one with a reader is refused below.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *error = describe("cannot write", path, errno);
-        return -1;
-    }
+    if (fd < 0) return Result<int>::failure(describe("cannot write", path, errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0 ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        *error = path + " is not a regular file";
-        return -1;
+        return Result<int>::failure(path + " is not a regular file");
     }
-    return fd;
+    return Result<int>::success(fd);
 }
 
 Result<std::string> writePartialFile(const std::string& path, std::string_view data) {

@@ -58,15 +58,15 @@ Result<std::string> readFile(const std::string& path);
 // folder synced. On failure PATH is as it was and no partial file is left.
 Result<void> replaceFile(const std::string& path, std::string_view data);
 
-// Why PATH cannot take what a run writes out for its user (a trace, a recording, a snapshot, a
-// dump), or an empty string when it can: it must be a regular file or not exist yet (a FIFO, a device
-// or a folder is refused without waiting on it), and must not lie in PRIVATE_FOLDER (the game's data
-// folder, whose files are the player's), through a link either.
-std::string outputProblem(const std::string& path, const std::string& privateFolder);
+// Success when PATH can take what a run writes out for its user (a trace, a recording, a snapshot, a
+// dump), else why not: it must be a regular file or not exist yet (a FIFO, a device or a folder is
+// refused without waiting on it), and must not lie in PRIVATE_FOLDER (the game's data folder, whose
+// files are the player's), through a link either.
+Result<void> checkOutput(const std::string& path, const std::string& privateFolder);
 
 // Opens PATH, checked as above, to be written from its start. Never waits, even on a FIFO put there
-// after the check. A file descriptor, or -1 with *ERROR set.
-int openOutput(const std::string& path, const std::string& privateFolder, std::string* error);
+// after the check. A file descriptor, or why PATH cannot be written.
+Result<int> openOutput(const std::string& path, const std::string& privateFolder);
 
 // The first half of replaceFile: DATA written whole and synced to a fresh partial file beside PATH,
 // whose name is returned. On failure no file is left.

@@ -10,19 +10,19 @@
 
 namespace eng {
 
-bool Trace::open(const std::string& path, const std::string& privateFolder, std::string* error) {
+Result<void> Trace::open(const std::string& path, const std::string& privateFolder) {
     close();
-    writeError_.clear();
-    if (path.empty()) return true;
-    std::string why;
-    int fd = openOutput(path, privateFolder, &why);
-    if (fd >= 0 && !(file_ = ::fdopen(fd, "w"))) {
-        why = "cannot write " + path + ": " + std::strerror(errno);
-        ::close(fd);
-    }
-    if (!file_ && error) *error = why;
+    written_ = Result<void>::success();
+    if (path.empty()) return Result<void>::success();
     path_ = path;
-    return file_ != nullptr;
+    Result<int> fd = openOutput(path, privateFolder);
+    if (!fd) return Result<void>::failure(fd.error());
+    if (!(file_ = ::fdopen(*fd, "w"))) {
+        std::string why = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(*fd);
+        return Result<void>::failure(why);
+    }
+    return Result<void>::success();
 }
 
 void Trace::close() {
@@ -42,7 +42,7 @@ void Trace::event(const char* ev, Json fields) {
         std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
         text += '\n';
         if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-            writeError_ = "cannot write the trace file " + path_ + ": " + std::strerror(errno);
+            written_ = Result<void>::failure("cannot write the trace file " + path_ + ": " + std::strerror(errno));
             close();
         }
     }

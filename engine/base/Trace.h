@@ -6,6 +6,8 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Result.h"
+
 namespace eng {
 
 class Trace {
@@ -13,11 +15,11 @@ public:
     using Json = nlohmann::ordered_json;
 
     // Opens FILE for writing; an empty path turns the trace off. FILE must be able to take a run's
-    // output outside PRIVATE_FOLDER (outputProblem in Files.h). False with *ERROR set if it cannot.
-    bool open(const std::string& path, const std::string& privateFolder = "", std::string* error = nullptr);
+    // output outside PRIVATE_FOLDER (checkOutput in Files.h); if it cannot, says why.
+    Result<void> open(const std::string& path, const std::string& privateFolder = "");
     void close();
-    // Why a write to the file failed (the trace then stops), or empty while every line went out.
-    const std::string& writeError() const { return writeError_; }
+    // Success while every line went out, else why a write to the file failed (the trace then stops).
+    const Result<void>& written() const { return written_; }
     bool enabled() const { return file_ != nullptr || observer_ != nullptr; }
 
     // The time stamped on later events, in seconds of virtual time.
@@ -35,7 +37,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
-    std::string writeError_;
+    Result<void> written_ = Result<void>::success();
     std::function<void(const Json&)> observer_;
     double now_ = 0;
 };

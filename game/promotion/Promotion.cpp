@@ -5,6 +5,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
+#include "engine/base/Result.h"
 #include "engine/core/Engine.h"
 
 Promotion* Promotion::s_instance = nullptr;
@@ -62,18 +63,18 @@ std::string usableAddress(const std::string& address, bool (*acceptable)(const s
     return {};
 }
 
-// Why a parsed banner feed cannot be used, or null when it can; its addresses are judged one by one.
-const char* bannerProblem(const Promotion& p) {
+// Success when a parsed banner feed can be used, else why not; its addresses are judged one by one.
+eng::Result<void> checkBannerFeed(const Promotion& p) {
     if (p.bannerNames.size() < 2 || p.bannerPortraits.empty() || p.bannerLandscapes.empty() || p.bannerLinks.empty())
-        return "banner feed incomplete (two names, a portrait, a landscape and a link needed)";
-    return nullptr;
+        return eng::Result<void>::failure("banner feed incomplete (two names, a portrait, a landscape and a link needed)");
+    return eng::Result<void>::success();
 }
 
-// Why a parsed more-apps feed cannot be used, or null when it can; its entries are judged one by one.
-const char* moreAppsProblem(const Promotion& p) {
+// Success when a parsed more-apps feed can be used, else why not; its entries are judged one by one.
+eng::Result<void> checkMoreAppsFeed(const Promotion& p) {
     if (p.moreNames.empty() || p.moreImages.size() < kMoreAppsPictures || p.moreLinks.size() < p.moreNames.size())
-        return "more-apps feed incomplete (eleven images and a link for every name needed)";
-    return nullptr;
+        return eng::Result<void>::failure("more-apps feed incomplete (eleven images and a link for every name needed)");
+    return eng::Result<void>::success();
 }
 
 // Sends a GET for the feed at the build setting SETTING; the handler runs on the main loop.
@@ -140,8 +141,8 @@ void Promotion::onHttpRequestCompletedBigBanner(const eng::HttpResponse& respons
     bannerLinks = getData(feed, "link");
     bannerShowAd = getData(feed, "showAd");
 
-    if (const char* problem = bannerProblem(*this)) {
-        logger().debug(kLogTag, problem);
+    if (eng::Result<void> usable = checkBannerFeed(*this); !usable) {
+        logger().debug(kLogTag, usable.error());
         return;
     }
     // As in the more-apps feed: an unusable link is stored empty and an unusable picture is not fetched.
@@ -167,8 +168,8 @@ void Promotion::onHttpRequestCompletedMoreApps(const eng::HttpResponse& response
     moreLinks = getData(feed, "link");
     moreShowAd = getData(feed, "showAd");
 
-    if (const char* problem = moreAppsProblem(*this)) {
-        logger().debug(kLogTag, problem);
+    if (eng::Result<void> usable = checkMoreAppsFeed(*this); !usable) {
+        logger().debug(kLogTag, usable.error());
         return;
     }
     // An unusable link is stored empty, so its slot opens nothing; an unusable picture is not fetched,

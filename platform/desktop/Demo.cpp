@@ -10,23 +10,23 @@
 
 namespace desktop {
 
-std::vector<std::vector<std::string>> demoScripts(const std::string& demoDir, std::string* error) {
+eng::Result<std::vector<std::vector<std::string>>> demoScripts(const std::string& demoDir) {
+    using Found = eng::Result<std::vector<std::vector<std::string>>>;
     std::vector<std::vector<std::string>> playthroughs;
     for (const LevelRow& row : levels::table()) {
         if (row.playthrough.empty()) continue;
         std::vector<std::string> parts;
         for (const char* script : row.playthrough) {
             auto path = std::filesystem::path(demoDir) / script;
-            if (!std::filesystem::is_regular_file(path)) {
-                *error = "the demo's script for level " + std::string(row.name) + " is not there: " + path.string();
-                return {};
-            }
+            if (!std::filesystem::is_regular_file(path))
+                return Found::failure("the demo's script for level " + std::string(row.name) + " is not there: " +
+                                      path.string());
             parts.push_back(path.string());
         }
         playthroughs.push_back(std::move(parts));
     }
-    if (playthroughs.empty()) *error = "no level has a playthrough for the demo";
-    return playthroughs;
+    if (playthroughs.empty()) return Found::failure("no level has a playthrough for the demo");
+    return Found::success(std::move(playthroughs));
 }
 
 int playDemo(const std::vector<std::vector<std::string>>& scripts, eng::Engine& engine, GameApplication& app,

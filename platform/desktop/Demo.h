@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace eng {
 class Engine;
 }
@@ -12,9 +14,9 @@ class GameApplication;
 
 namespace desktop {
 
-// Every level's playthrough, in table order: its scripts as paths under DEMO_DIR, played as one. Empty
-// with *error set when a script is not there or no level has a playthrough.
-std::vector<std::vector<std::string>> demoScripts(const std::string& demoDir, std::string* error);
+// Every level's playthrough, in table order: its scripts as paths under DEMO_DIR, played as one; or
+// why not, when a script is not there or no level has a playthrough.
+eng::Result<std::vector<std::vector<std::string>>> demoScripts(const std::string& demoDir);
 
 // Plays each playthrough in turn, the game launched afresh before each; TICK advances one tick and says
 // whether to go on. Returns the exit status (that of a script that failed, else 0).

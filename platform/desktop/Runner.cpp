@@ -56,9 +56,8 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
     engine.files.setWritableFolder(options.dataDir);
     // Downloads and settings a killed run was writing; nothing is writing there yet.
     engine.files.removePartialFiles();
-    std::string error;
-    if (!engine.trace.open(options.trace, engine.files.writableFolder(), &error)) {
-        std::fprintf(stderr, "puppy-salon: cannot use the trace file: %s\n", error.c_str());
+    if (eng::Result<void> opened = engine.trace.open(options.trace, engine.files.writableFolder()); !opened) {
+        std::fprintf(stderr, "puppy-salon: cannot use the trace file: %s\n", opened.error().c_str());
         return false;
     }
     engine.settings.open(engine.files.writablePath("settings.xml"));
@@ -76,8 +75,8 @@ bool launchGame(eng::Engine& engine, const Options& options, GameApplication& ap
 // cut short is a failed run.
 int finish(eng::Engine& engine, int status) {
     engine.settings.flush();
-    if (!engine.trace.writeError().empty()) {
-        std::fprintf(stderr, "puppy-salon: %s\n", engine.trace.writeError().c_str());
+    if (const eng::Result<void>& written = engine.trace.written(); !written) {
+        std::fprintf(stderr, "puppy-salon: %s\n", written.error().c_str());
         return kExitCannotStart;
     }
     if (engine.quitRequested()) return engine.exitCode();
@@ -96,19 +95,20 @@ bool makeDataDir(const std::string& dir) {
     return false;
 }
 
+// The demo's playthroughs, or none with the reason on stderr.
 std::vector<std::vector<std::string>> demoOrComplain(const Options& options) {
-    std::string error;
-    auto scripts = demoScripts(options.demoDir, &error);
-    if (scripts.empty()) std::fprintf(stderr, "puppy-salon: %s\n", error.c_str());
-    return scripts;
+    auto scripts = demoScripts(options.demoDir);
+    if (!scripts) std::fprintf(stderr, "puppy-salon: %s\n", scripts.error().c_str());
+    return scripts.take();
 }
 
 // False (with the reason on stderr) when the recording could not be written whole.
-bool reportMixdown(const eng::MixdownAudio::Summary& s, const std::string& path) {
-    if (!s.error.empty()) {
-        std::fprintf(stderr, "puppy-salon: %s\n", s.error.c_str());
+bool reportMixdown(const eng::Result<eng::MixdownAudio::Summary>& finished, const std::string& path) {
+    if (!finished) {
+        std::fprintf(stderr, "puppy-salon: %s\n", finished.error().c_str());
         return false;
     }
+    const eng::MixdownAudio::Summary& s = *finished;
     std::printf("mixdown %s: %.1f s, %llu clipped samples, peak %.1f dBFS, loudest second at %.0f s (RMS %.1f dBFS)\n",
                 path.c_str(), s.seconds, static_cast<unsigned long long>(s.clipped), s.peakDb, s.loudestAt,
                 s.loudestRmsDb);

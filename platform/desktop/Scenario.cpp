@@ -328,24 +328,16 @@ private:
 
     void snapshot(const std::string& file) {
         if (!pace_.outputs) return;
-        std::string error = eng::outputProblem(file, engine_.files.writableFolder());
-        if (error.empty()) {
-            eng::Result<void> saved = engine_.snapshot(file);
-            if (saved) return;
-            error = saved.error();
-        }
-        throw Failure{"snapshot failed: " + error, kExitCannotStart};
+        eng::Result<void> saved = eng::checkOutput(file, engine_.files.writableFolder());
+        if (saved) saved = engine_.snapshot(file);
+        if (!saved) throw Failure{"snapshot failed: " + saved.error(), kExitCannotStart};
     }
 
     void dump(const std::string& file) {
         if (!pace_.outputs) return;
-        std::string error = eng::outputProblem(file, engine_.files.writableFolder());
-        if (error.empty()) {
-            eng::Result<void> written = writeDump(engine_, file);
-            if (written) return;
-            error = written.error();
-        }
-        throw Failure{"dump failed: " + error, kExitCannotStart};
+        eng::Result<void> written = eng::checkOutput(file, engine_.files.writableFolder());
+        if (written) written = writeDump(engine_, file);
+        if (!written) throw Failure{"dump failed: " + written.error(), kExitCannotStart};
     }
 
     // The centre of the world box of the first node so named (or the N-th shown one), depth-first in

@@ -26,7 +26,7 @@ struct ScenarioPace {
 // Runs the script in FILE on ENGINE, whose game APP has launched. Returns the exit status: 0 when
 // the script ran to its end or the game quit, kExitScenario (with a message on stderr naming the
 // line) when a line is malformed or a target does not resolve, kExitCannotStart when a snapshot or a
-// dump cannot be written (see outputProblem in Files.h), kExitUsage if FILE cannot be read.
+// dump cannot be written (see checkOutput in Files.h), kExitUsage if FILE cannot be read.
 int runScenario(const std::string& file, eng::Engine& engine, GameApplication& app,
                 const TransfersInFlight& transfersInFlight, const ScenarioPace& pace = {});
 // The same for FILES read one after the other as one script; messages name the first.

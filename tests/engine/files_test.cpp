@@ -60,6 +60,39 @@ TEST_F(FilesTest, ReadFileRefusesWhatIsNotARegularFile) {
     EXPECT_EQ(eng::readFile(path("plain")).value_or(""), "text");
 }
 
+// What a run writes out for its user (a trace, a dump) may not wait on a FIFO or a device, nor land
+// among the player's own files, through a link either.
+TEST_F(FilesTest, OutputIsRefusedWhereItWouldWaitOrTouchThePlayersFiles) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    fs::create_directories(path("data"));
+    fs::create_directories(path("folder"));
+    fs::create_directory_symlink(path("data"), path("link"));
+    const std::pair<std::string, std::string> cases[] = {
+        {path("fifo"), "is not a regular file"},
+        {"/dev/null", "is not a regular file"},
+        {path("folder"), "is a folder, not a file"},
+        {path("data/trace.jsonl"), "is in the game's data folder"},
+        {path("link/trace.jsonl"), "is in the game's data folder"},
+    };
+    for (const auto& [file, why] : cases) {
+        eng::Result<int> opened = eng::openOutput(file, path("data"));
+        EXPECT_FALSE(opened) << file;
+        EXPECT_NE(opened.error().find(why), std::string::npos) << file << ": " << opened.error();
+    }
+    EXPECT_FALSE(fs::exists(path("data/trace.jsonl")));
+}
+
+TEST_F(FilesTest, OutputIsWrittenFromItsStartToANewOrAnOldFile) {
+    write("old.txt", "a longer old content");
+    for (const char* name : {"old.txt", "new.txt"}) {
+        eng::Result<int> fd = eng::openOutput(path(name), path("data"));
+        ASSERT_TRUE(fd) << fd.error();
+        EXPECT_EQ(::write(*fd, "new", 3), 3);
+        ::close(*fd);
+        EXPECT_EQ(eng::readFile(path(name)).value_or(""), "new") << name;
+    }
+}
+
 TEST_F(FilesTest, ReplaceFileSwapsTheWholeContentAndLeavesNothingElse) {
     write("settings.xml", "old");
     EXPECT_TRUE(eng::replaceFile(path("settings.xml"), "new content").ok());

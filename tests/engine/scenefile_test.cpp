@@ -264,7 +264,8 @@ TEST_F(SceneFileDeathTest, NodesNestedTooDeepAreAnErrorNotACrash) {
 TEST_F(SceneFileDeathTest, MissingContentTracesItsLogLineAndExit) {
     GTEST_FLAG_SET(death_test_style, "fast");
     std::string traceFile = engine->files.writablePath("trace.jsonl");
-    ASSERT_TRUE(engine->trace.open(traceFile));
+    eng::Result<void> opened = engine->trace.open(traceFile);
+    ASSERT_TRUE(opened) << opened.error();
     EXPECT_EXIT(eng::missingContent("scene \"x.csb\""), testing::ExitedWithCode(eng::kMissingContentStatus),
                 "x.csb");
     engine->trace.close();

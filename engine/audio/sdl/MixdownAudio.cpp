@@ -59,7 +59,7 @@ Result<std::unique_ptr<MixdownAudio>> MixdownAudio::open(const std::string& wavP
     using Opened = Result<std::unique_ptr<MixdownAudio>>;
     auto fail = [](const std::string& why) { return Opened::failure(why); };
     if (g_open) return fail("a mixdown is already open");
-    if (std::string problem = outputProblem(wavPath, privateFolder); !problem.empty()) return fail(problem);
+    if (Result<void> usable = checkOutput(wavPath, privateFolder); !usable) return fail(usable.error());
     const Result<const MixerLibrary*>& loaded = loadMixer();
     if (!loaded) return fail("cannot decode sounds: " + loaded.error());
     const MixerLibrary* mixer = *loaded;
@@ -204,24 +204,24 @@ void MixdownAudio::closeSecond() {
     secondFrames_ = 0;
 }
 
-MixdownAudio::Summary MixdownAudio::finish() {
-    if (!finished_) {
-        finished_ = true;
-        writeHeader(file_, frames_);
-        // Every write is checked here at once: a stream's error stays set.
-        bool whole = !std::ferror(file_) && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-        int err = errno;
-        if (std::fclose(file_) != 0 && whole) whole = false, err = errno;
-        file_ = nullptr;
-        if (whole && ::rename(partial_.c_str(), path_.c_str()) != 0) whole = false, err = errno;
-        if (!whole) {
-            ::unlink(partial_.c_str());
-            summary_.error = "cannot write " + path_ + ": " + std::strerror(err);
-        }
+const Result<MixdownAudio::Summary>& MixdownAudio::finish() {
+    if (finished_) return *finished_;
+    writeHeader(file_, frames_);
+    // Every write is checked here at once: a stream's error stays set.
+    bool whole = !std::ferror(file_) && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    int err = errno;
+    if (std::fclose(file_) != 0 && whole) whole = false, err = errno;
+    file_ = nullptr;
+    if (whole && ::rename(partial_.c_str(), path_.c_str()) != 0) whole = false, err = errno;
+    if (whole) {
         summary_.seconds = double(frames_) / kRate;
         summary_.peakDb = dbfs(peak_);
+        finished_ = Result<Summary>::success(summary_);
+    } else {
+        ::unlink(partial_.c_str());
+        finished_ = Result<Summary>::failure("cannot write " + path_ + ": " + std::strerror(err));
     }
-    return summary_;
+    return *finished_;
 }
 
 }  // namespace eng

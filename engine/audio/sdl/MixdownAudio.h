@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     static constexpr int kRate = 44100;
 
     // Writes to WAV_PATH, which must be able to take a run's output outside PRIVATE_FOLDER
-    // (outputProblem in Files.h). The file is written beside it and appears under its name only when
+    // (checkOutput in Files.h). The file is written beside it and appears under its name only when
     // whole, at finish. An error when it cannot be made or SDL_mixer cannot decode.
     static Result<std::unique_ptr<MixdownAudio>> open(const std::string& wavPath, const std::string& privateFolder);
     ~MixdownAudio() override;
@@ -47,11 +48,10 @@ public:
         double loudestAt = 0;       // start of the loudest whole second, in seconds
         double loudestRmsDb = -120; // its RMS, dBFS
         double peakDb = -120;       // the highest sample of the whole mix, dBFS
-        std::string error;          // why the file could not be written whole; empty when it was
     };
-    // Finishes the file (its header, synced, put in place) and says what was in it. Later calls give
-    // the same.
-    Summary finish();
+    // Finishes the file (its header, synced, put in place) and says what was in it, or why the file
+    // could not be written whole. Later calls give the same.
+    const Result<Summary>& finish();
 
 private:
     struct Voice {
@@ -80,10 +80,10 @@ private:
     double time_ = 0;
     uint64_t frames_ = 0;
     Summary summary_;
+    std::optional<Result<Summary>> finished_;
     double secondSquares_ = 0;
     uint32_t secondFrames_ = 0;
     int32_t peak_ = 0;
-    bool finished_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // A game level on its real assets, played as a child plays it. A stepped level's rows are played from
-// its own table and the nodes its runner bound, so a new row needs no edit here or in the tests.
+// its own table, which lists them in the order a child plays them, at the nodes its runner bound, so a
+// new row needs no edit here or in the tests.
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -129,12 +129,15 @@ std::optional<Turned> turnedRect(const SDL_Vertex* six) {
     const float across = std::hypot(ax, ay), down = std::hypot(bx, by);
     if (across < 1 || down < 1) return std::nullopt;
     if (std::fabs(t.x + ax + bx - w.x) > 0.01f || std::fabs(t.y + ay + by - w.y) > 0.01f) return std::nullopt;
-    // A part under a slightly uneven scale is a parallelogram a hair off square; the copy's corners
-    // land within kMaxCornerShift of its own (SDL rounds the copy's target to whole pixels anyway).
-    if (std::fabs(ax * bx + ay * by) > 2 * kMaxCornerShift * across) return std::nullopt;
     // Mirrored (the sides turn the other way round): the copy flips horizontally and its x axis runs
     // from the top-right texel.
     const bool mirrored = ax * by - ay * bx < 0;
+    // A part under a slightly uneven scale is a parallelogram a hair off square. The copy, centred on
+    // it, keeps its top side and squares the left one, so each corner moves by half the left side's
+    // step off square; SDL rounds the copy's target to whole pixels anyway.
+    const float squareX = -ay / across * down, squareY = ax / across * down;
+    const float offX = mirrored ? bx + squareX : bx - squareX, offY = mirrored ? by + squareY : by - squareY;
+    if (std::hypot(offX, offY) / 2 > kMaxCornerShift) return std::nullopt;
     Turned turned;
     turned.degrees = std::atan2(mirrored ? -ay : ay, mirrored ? -ax : ax) * 180.0 / M_PI;
     turned.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/BuildSettings.h"
 #include "app/Keys.h"
@@ -243,12 +244,18 @@ int runWindow(const Options& options, ForwardRequests& forward) {
     std::vector<std::vector<std::string>> demo;
     if (options.demo && (demo = demoOrComplain(options)).empty()) return kExitUsage;
     if (!launchGame(engine, options, app)) return kExitCannotStart;
-    if (!caught.empty()) {
-        std::fprintf(stderr, "%s\n", calmLine(caught, window->hasSound()).c_str());
-        engine.log.debug("Startup", caught);
-    }
-    CloseGuard guard(engine, build::on(build::kKiosk));
+    // The sound opens after the first frame; what it prints joins what the window's opening printed, in
+    // one calm line.
+    std::optional<StartupChatter> soundChatter;
     eng::Window::Callbacks callbacks;
+    callbacks.beforeSound = [&soundChatter] { soundChatter.emplace(); };
+    callbacks.afterSound = [&soundChatter, &caught, &engine](bool sound) {
+        caught += soundChatter->stop();
+        if (caught.empty()) return;
+        if (std::string line = calmLine(caught, sound); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+        engine.log.debug("Startup", caught);
+    };
+    CloseGuard guard(engine, build::on(build::kKiosk));
     callbacks.onBackground = [&app] { app.applicationDidEnterBackground(); };
     callbacks.onForeground = [&app] { app.applicationWillEnterForeground(); };
     callbacks.onClose = [&guard, &options] { return options.demo || guard.close(); };

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/audio/LateAudio.h"
 #include "engine/audio/sdl/MixerAudio.h"
 #include "tests/support/EngineTest.h"
 
@@ -129,6 +132,79 @@ void writeWav(const std::string& path) {
     out << "data";
     u32(bytes);
     out << std::string(bytes, '\0');
+}
+
+// Every call a device gets, in order, as one line each.
+class CallLog : public eng::AudioDevice {
+public:
+    explicit CallLog(std::vector<std::string>& calls) : calls_(calls) {}
+    void playMusic(const std::string& path, bool loop) override { add("music " + path + (loop ? " loop" : "")); }
+    void setMusicVolume(float v) override { add("volume " + std::to_string(int(v * 100))); }
+    void stopMusic() override { add("stop music"); }
+    bool playEffect(unsigned id, const std::string& path, bool loop, float, float pan, float) override {
+        add("effect " + std::to_string(id) + " " + path + (loop ? " loop" : "") + " pan " + std::to_string(int(pan * 10)));
+        return true;
+    }
+    void stopEffect(unsigned id) override { add("stop " + std::to_string(id)); }
+    void stopAllEffects() override { add("stop all"); }
+    void pause() override { add("pause"); }
+    void resume() override { add("resume"); }
+
+private:
+    void add(std::string call) { calls_.push_back(std::move(call)); }
+    std::vector<std::string>& calls_;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(LateAudio, WhatWasAskedBeforeTheDeviceCameIsHandedOnAsItWouldThenSound) {
+    eng::LateAudio late;
+    late.setMusicVolume(0.2f);
+    late.setMusicVolume(0.5f);
+    late.playMusic("a.mp3", false);
+    late.playMusic("bg.mp3", true);
+    EXPECT_TRUE(late.playEffect(1, "snip.mp3", false, 1, 0, 1));
+    EXPECT_TRUE(late.playEffect(2, "spray.mp3", true, 1, -0.5f, 1));
+    EXPECT_TRUE(late.playEffect(3, "snip.mp3", false, 1, 1, 1));
+    late.stopEffect(1);
+    late.pause();
+    late.resume();
+    late.pause();
+    Calls calls;
+    late.arrive(std::make_unique<CallLog>(calls));
+    EXPECT_EQ(calls, (Calls{"volume 50", "music bg.mp3 loop", "effect 2 spray.mp3 loop pan -5",
+                            "effect 3 snip.mp3 pan 10", "pause"}));
+    calls.clear();
+    late.resume();
+    late.stopEffect(2);
+    late.playEffect(4, "snip.mp3", false, 1, 0, 1);
+    EXPECT_EQ(calls, (Calls{"resume", "stop 2", "effect 4 snip.mp3 pan 0"})) << "then every call goes straight on";
+}
+
+TEST(LateAudio, StopsBeforeTheDeviceCameLeaveNothingToHandOn) {
+    eng::LateAudio late;
+    late.playMusic("bg.mp3", true);
+    late.stopMusic();
+    late.playEffect(1, "snip.mp3", true, 1, 0, 1);
+    late.playEffect(2, "spray.mp3", true, 1, 0, 1);
+    late.stopAllEffects();
+    Calls calls;
+    late.arrive(std::make_unique<CallLog>(calls));
+    EXPECT_EQ(calls, Calls{});
+}
+
+// No device at all: the game plays on silently, without a "cannot play" line for every sound.
+TEST_F(AudioTest, WhenNoDeviceComesWhatWasKeptIsDroppedAndSoundsStaySilentWithoutComplaint) {
+    auto late = std::make_unique<eng::LateAudio>();
+    eng::LateAudio* device = late.get();
+    eng::Audio front(engine->files, engine->trace, engine->log, std::move(late));
+    front.playEffect("snip.mp3", true);
+    device->arrive(nullptr);
+    EXPECT_TRUE(device->arrived());
+    front.playEffect("spray.mp3", false);
+    front.playMusic("bg.mp3", true);
+    front.stopAllEffects();
+    EXPECT_EQ(audioLogLines(), 0u);
 }
 
 // The real mixer on SDL's dummy output, which needs no sound card.

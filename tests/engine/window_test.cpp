@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <string>
@@ -121,6 +122,24 @@ TEST_F(WindowTest, MinimisingPausesTheSoundAndSendsTheAppToTheBackgroundAndClose
     auto seen = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
     EXPECT_TRUE(seen("minimised: sound paused"));
     EXPECT_TRUE(seen("restored: sound resumed"));
+}
+
+TEST_F(WindowTest, TheSoundOpensOnceTheFirstFrameIsOnScreenAndTakesWhatWasAskedBefore) {
+    eng::Engine& engine = window->engine();
+    engine.audio().setMusicVolume(0.5f);
+    EXPECT_FALSE(window->hasSound());
+    std::vector<uint64_t> openedAtFrame;
+    std::vector<bool> opened;
+    eng::Window::Callbacks callbacks;
+    callbacks.beforeSound = [&] { openedAtFrame.push_back(engine.frame()); };
+    callbacks.afterSound = [&](bool sound) { opened.push_back(sound); };
+    window->setCallbacks(std::move(callbacks));
+    window->step();
+    window->step();
+    EXPECT_EQ(openedAtFrame, std::vector<uint64_t>{1}) << "once, after the first frame";
+    EXPECT_EQ(opened, std::vector<bool>{true});
+    EXPECT_TRUE(window->hasSound());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
 }
 
 TEST_F(WindowTest, TheMouseMeetsTheLetterboxedDesignArea) {

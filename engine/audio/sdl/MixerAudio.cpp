@@ -12,6 +12,7 @@ std::array<std::atomic<unsigned>, MixerAudio::kChannels> MixerAudio::channelIds_
 
 namespace {
 bool g_open = false;
+std::atomic<bool> g_leftUp{false};
 
 int mixerVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * kMasterGain * MIX_MAX_VOLUME + 0.5f); }
 
@@ -28,7 +29,7 @@ Result<std::unique_ptr<MixerAudio>> MixerAudio::open() {
     if (mix().Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         auto failed = Opened::failure(std::string("cannot open the audio device: ") + SDL_GetError());
         mix().Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_leftUp = true;
         return failed;
     }
     mix().Mix_AllocateChannels(kChannels);
@@ -36,6 +37,10 @@ Result<std::unique_ptr<MixerAudio>> MixerAudio::open() {
     mix().Mix_ChannelFinished(&MixerAudio::channelFinished);
     g_open = true;
     return Opened::success(std::unique_ptr<MixerAudio>(new MixerAudio()));
+}
+
+void MixerAudio::closeFailedOpen() {
+    if (g_leftUp.exchange(false)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 MixerAudio::~MixerAudio() {

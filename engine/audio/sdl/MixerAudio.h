@@ -20,8 +20,11 @@ public:
     static constexpr int kChannels = 32;
 
     // Opens the default output device (44.1 kHz stereo); an error if there is none. Only one may be
-    // open at a time.
+    // open at a time. A failed open leaves SDL's audio up for closeFailedOpen(): closing it waits for
+    // SDL's device-watching thread, which sleeps in steps of 100 ms, so a caller may do it on a thread.
     static Result<std::unique_ptr<MixerAudio>> open();
+    // Closes what the last failed open left, if anything; on any thread, while no other open runs.
+    static void closeFailedOpen();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;

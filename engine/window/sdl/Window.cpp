@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 
+#include "engine/audio/LateAudio.h"
 #include "engine/audio/sdl/MixerAudio.h"
 #include "engine/base/Files.h"
 #include "engine/render/NullRenderer.h"
@@ -27,17 +29,6 @@ bool invisibleFallback(const char* driver) {
     return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-// Stands in when no audio device can be opened: the game runs on, silently.
-class SilentAudio : public AudioDevice {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void setMusicVolume(float) override {}
-    void stopMusic() override {}
-    bool playEffect(unsigned, const std::string&, bool, float, float, float) override { return true; }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-};
-
 void setIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     auto bytes = readFile(path);
@@ -51,12 +42,13 @@ void setIcon(SDL_Window* window, const std::string& path) {
 
 class SdlWindow : public Window {
 public:
-    SdlWindow(SDL_Window* window, SdlRenderer* renderer, std::unique_ptr<Engine> engine, std::string startNote,
-              bool sound)
-        : window_(window), renderer_(renderer), engine_(std::move(engine)), startNote_(std::move(startNote)),
-          sound_(sound) {}
+    SdlWindow(SDL_Window* window, SdlRenderer* renderer, LateAudio* audio, std::unique_ptr<Engine> engine,
+              std::string startNote)
+        : window_(window), renderer_(renderer), audio_(audio), engine_(std::move(engine)),
+          startNote_(std::move(startNote)) {}
     ~SdlWindow() override {
         engine_.reset();
+        if (closingAudio_.joinable()) closingAudio_.join();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -79,14 +71,17 @@ private:
     void toggleFullScreen();
     void raise();
     void logView();
+    void openSound();
     Vec2 toDesign(int x, int y) const;
     void waitForNextTick();
 
     SDL_Window* window_;
     SdlRenderer* renderer_;  // owned by the engine
+    LateAudio* audio_;       // likewise
     std::unique_ptr<Engine> engine_;
     std::string startNote_;
-    bool sound_;
+    std::thread closingAudio_;
+    bool sound_ = false;
     Callbacks callbacks_;
     uint64_t deadline_ = 0;
     bool started_ = false;
@@ -119,8 +114,26 @@ bool SdlWindow::step() {
         over_ = true;
         return false;
     }
+    if (!audio_->arrived()) openSound();
     waitForNextTick();
     return true;
+}
+
+// Opened once the first frame is on screen, so that the window shows at once: finding the sound
+// system can take a while (SDL_mixer's codecs load, ALSA reads its configuration). The wait for the
+// next tick absorbs it. What the game asked for meanwhile plays now.
+void SdlWindow::openSound() {
+    if (callbacks_.beforeSound) callbacks_.beforeSound();
+    auto mixer = MixerAudio::open();
+    sound_ = mixer.ok();
+    if (sound_) {
+        audio_->arrive(mixer.take());
+    } else {
+        audio_->arrive(nullptr);
+        closingAudio_ = std::thread(&MixerAudio::closeFailedOpen);
+    }
+    if (callbacks_.afterSound) callbacks_.afterSound(sound_);
+    if (!sound_) engine_->log.debug("Window", "playing without sound: " + mixer.error());
 }
 
 // Paces ticks at the view's frame interval of real time. After a long stall (a dragged window, a
@@ -303,27 +316,20 @@ Result<std::unique_ptr<Window>> Window::open(const Look& look, std::unique_ptr<P
         return out;
     }
 
-    std::string note;
-    auto mixer = MixerAudio::open();
-    const bool sound = mixer.ok();
-    std::unique_ptr<AudioDevice> audio;
-    if (sound) {
-        audio = mixer.take();
-    } else {
-        audio = std::make_unique<SilentAudio>();
-        note = "playing without sound: " + mixer.error();
-    }
     auto sdlRenderer = std::make_unique<SdlRenderer>(renderer);
     sdlRenderer->setLetterbox(look.bars);
     SdlRenderer* raw = sdlRenderer.get();
+    auto audio = std::make_unique<LateAudio>();
+    LateAudio* late = audio.get();
     auto engine = std::make_unique<Engine>(std::move(sdlRenderer), std::move(audio), std::move(platform), network);
     // Web views show the page's text; without the fonts they show a placeholder.
+    std::string note;
     Result<std::unique_ptr<TextPages>> pages = TextPages::create();
     if (pages)
         setWebBackend(*engine, pages.take());
     else
-        note += (note.empty() ? "" : "; ") + ("web pages show a placeholder: " + pages.error());
-    return Opened::success(std::make_unique<SdlWindow>(window, raw, std::move(engine), std::move(note), sound));
+        note = "web pages show a placeholder: " + pages.error();
+    return Opened::success(std::make_unique<SdlWindow>(window, raw, late, std::move(engine), std::move(note)));
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Desktop window: 960 x 640 to start with, resizable; the design area keeps its 3:2 shape, letterboxed
 // in the game's colour. The mouse is the finger; Escape and Backspace are the back key; F11 toggles
-// full screen. Minimising pauses every sound and sends the app to the background.
+// full screen. Minimising pauses every sound and sends the app to the background. The sound starts
+// after the first frame: what the game asks for before plays then.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ public:
         std::function<void()> onBackground, onForeground;
         // The window's close button: true ends the run now, false keeps it going.
         std::function<bool()> onClose;
+        // Around opening the audio device, at the first step once the first frame is on screen (the
+        // system's sound libraries may print while they look for a device); SOUND as hasSound().
+        std::function<void()> beforeSound;
+        std::function<void(bool sound)> afterSound;
     };
 
     // A window whose engine asks PLATFORM for what the system does; NETWORK makes the engine's network
@@ -39,7 +44,8 @@ public:
     virtual bool step() = 0;
     // Steps until the run is over; returns the exit code.
     int run();
-    // False when no audio device could be opened and the game plays silently.
+    // False until the audio device is open (at the first step, once the first frame is on screen), and
+    // for the whole run when none could be opened and the game plays silently.
     virtual bool hasSound() const = 0;
     // The engine's exit code if it quit, else 0.
     virtual int exitCode() const = 0;

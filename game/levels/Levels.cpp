@@ -14,11 +14,21 @@ const char* const kMoveTrail = "particles/moveParticle.plist";
 constexpr LevelFrame::Sway kSwing{false, 2, -5, 0.2f};
 constexpr LevelFrame::Sway kBob{true, 0, -5, 0.5f};
 
+// The frame's buttons stand in a row or a column along one edge. Each is 66 points across with its
+// shadow: 36 points in from the edge and 70 apart, every hit box lies on screen with 4 points to spare
+// from its neighbours, so a child's finger between two of them presses neither.
+constexpr float kInset = 36;
+constexpr float kRightInset = eng::kDesignSize.width - kInset;
+constexpr float kPitch = 70;
+// The spa's column is centred where its four buttons have always been centred.
+constexpr float kSpaTop = 199 + 1.5f * kPitch;
+
 // Levels 2 and 3 place their hint hand themselves when they first show it.
 const LevelRow kLevels[] = {
     {.number = 1, .name = "hair", .scene = &GamePlaySceneHairSpa::createScene,
      .stage = &GamePlaySceneHairSpa::stage,
-     .layout = {.home = {30, 34}, .next = eng::Vec2{92, 34}, .camera = std::nullopt, .soundButton = {154, 34},
+     .layout = {.home = {kInset, kInset}, .next = eng::Vec2{kInset + kPitch, kInset}, .camera = std::nullopt,
+                .soundButton = {kInset + 2 * kPitch, kInset},
                 .hand = {630, 330}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::AtSetUp,
                 .buttonsBuilt = Built::AtSetUp, .trailFile = "particles/tinyExp.plist", .trailOnHomeAndNext = false,
                 .homeClosesGate = true, .homeStoresHand = std::nullopt, .onNext = OnNext::CloseGate,
@@ -28,8 +38,9 @@ const LevelRow kLevels[] = {
      .busiest = "colour-brush.png", .endsWithPopup = true},
     {.number = 2, .name = "spa", .scene = &GamePlaySceneSpa::createScene,
      .stage = &GamePlaySceneSpa::stage,
-     .layout = {.home = {927, 297}, .next = eng::Vec2{927, 166}, .camera = eng::Vec2{927, 231},
-                .soundButton = {927, 101}, .hand = {0, 0}, .handZ = 3, .handSway = kBob,
+     .layout = {.home = {kRightInset, kSpaTop}, .next = eng::Vec2{kRightInset, kSpaTop - 2 * kPitch},
+                .camera = eng::Vec2{kRightInset, kSpaTop - kPitch}, .soundButton = {kRightInset, kSpaTop - 3 * kPitch},
+                .hand = {0, 0}, .handZ = 3, .handSway = kBob,
                 .handBuilt = Built::OnEntering, .buttonsBuilt = Built::AtSetUp, .trailFile = kMoveTrail,
                 .trailOnHomeAndNext = false, .homeClosesGate = true, .homeStoresHand = 1,
                 .onNext = OnNext::StopLayerActions, .cameraTouchReachesLevel = false},
@@ -38,7 +49,8 @@ const LevelRow kLevels[] = {
      .busiest = "comb.png", .endsWithPopup = true},
     {.number = 3, .name = "cleaning", .scene = &GamePlaySceneCleaning::createScene,
      .stage = &GamePlaySceneCleaning::stage,
-     .layout = {.home = {33, 160}, .next = eng::Vec2{33, 94}, .camera = std::nullopt, .soundButton = {33, 29},
+     .layout = {.home = {kInset, kInset + 2 * kPitch}, .next = eng::Vec2{kInset, kInset + kPitch},
+                .camera = std::nullopt, .soundButton = {kInset, kInset},
                 .hand = {0, 0}, .handZ = 7, .handSway = kBob, .handBuilt = Built::OnEntering,
                 .buttonsBuilt = Built::AtSetUp, .trailFile = kMoveTrail, .trailOnHomeAndNext = true,
                 .homeClosesGate = true, .homeStoresHand = 1, .onNext = OnNext::StopLayerActions,
@@ -47,7 +59,8 @@ const LevelRow kLevels[] = {
      .playthrough = {"tests/scenarios/cleaning-level/enter.txt", "tests/scenarios/cleaning-level/play.txt"},
      .busiest = "room-clean.png", .endsWithPopup = true},
     {.number = 4, .name = "dressup", .scene = &GamePlaySceneDressUp::createScene,
-     .layout = {.home = {33, 160}, .next = std::nullopt, .camera = eng::Vec2{33, 94}, .soundButton = {33, 29},
+     .layout = {.home = {kInset, kInset + 2 * kPitch}, .next = std::nullopt,
+                .camera = eng::Vec2{kInset, kInset + kPitch}, .soundButton = {kInset, kInset},
                 .hand = {455, 200}, .handZ = 1, .handSway = kSwing, .handBuilt = Built::OnEntering,
                 .buttonsBuilt = Built::OnEntering, .trailFile = kMoveTrail, .trailOnHomeAndNext = true,
                 .homeClosesGate = false, .homeStoresHand = 2, .onNext = OnNext::StopLayerActions,

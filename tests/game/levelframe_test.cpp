@@ -382,6 +382,28 @@ TEST_P(LevelTableTest, EveryToolsRackIsOnScreen) {
     }
 }
 
+// The sound button is a menu item without a name.
+std::string buttonName(const eng::Node& button) { return button.name().empty() ? "the sound button" : button.name(); }
+
+// A finger lands on one button only, and never on one cut by the screen's edge: each hit box lies whole
+// in the design area, child-sized, and shares no point with another (boxes hit on their edges too).
+TEST_P(LevelTableTest, EveryFrameButtonIsOnScreenChildSizedAndClearOfTheOthers) {
+    const eng::Rect screen{0, 0, eng::kDesignSize.width, eng::kDesignSize.height};
+    std::vector<const eng::Node*> buttons = level()->buttons();
+    ASSERT_FALSE(buttons.empty());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const eng::Rect box = buttons[i]->worldBoundingBox();
+        const std::string name = buttonName(*buttons[i]);
+        EXPECT_TRUE(box.minX() >= screen.minX() && box.maxX() <= screen.maxX() && box.minY() >= screen.minY() &&
+                    box.maxY() <= screen.maxY())
+            << name << " spans " << box.minX() << ".." << box.maxX() << " x " << box.minY() << ".." << box.maxY();
+        EXPECT_GE(std::min(box.size.width, box.size.height), 64) << name << " is smaller than a child's target";
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(box.intersects(buttons[j]->worldBoundingBox()))
+                << name << " and " << buttonName(*buttons[j]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTableTest, testing::ValuesIn(levelNumbers()), levelName);
 
 }  // namespace

@@ -99,7 +99,7 @@ GAME_OWNED = ([(f"item{n}", None) for n in range(1, 7)] + [(f"grid/btn{n}", None
 HAMMER_SOUND = ("sounds/tool/wrench.mp3", 5.0)
 # How late a knock may be heard after its strike: the encoder's delay and a little more.
 KNOCK_LAG = 0.07
-BUTTONS = [(33, 160), (33, 94), (33, 29)]
+BUTTONS = [(36, 176), (36, 106), (36, 36)]  # home, next, sound, as the table of levels places them
 BUTTON_REACH = 40  # half a frame button across, with a little room
 SOUNDS = (["sounds/tool/startClean.mp3", "sounds/tool/bin.mp3", "sounds/tool/drag.mp3", "sounds/tool/dust-clean.mp3",
            "sounds/tool/water-clean.mp3", "sounds/tool/deco.mp3", "sounds/tool/wrench.mp3", "sounds/tool/spray.mp3",

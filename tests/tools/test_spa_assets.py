@@ -39,8 +39,9 @@ PICKUPS = sorted(frame for frame, *_ in TOOLS.values())
 HAND_SIZE = (80, 92)  # "hand-XS.png", its finger tip at the picture's top-left
 HINTS = [((601, 443), "dummyHead", 100), ((480, 317), "dummyHead", 170), ((631, 509), "dummyShower", 100),
          ((908, 474), "dryerrr", 170), ((597, 416), "dryer", "dryerCome")]
-# The frame buttons on the right edge (home, camera, next, sound) and the strip they need clear.
-BUTTON_STRIP = (895, 69, 960, 333)
+# The frame buttons on the right edge (home, camera, next, sound), as the table of levels places them, and
+# the strip they need clear.
+BUTTON_STRIP = (891, 61, 960, 337)
 TARGETS = ["shampoo", "steamer", "scissor", "comb", "spray", "dummyShower", "dryerrr", "dryer", "bar"]
 # Seconds each animation runs: the game's chains wait for these.
 LENGTHS = {"toolsCome": (1.3, 1.3), "dryerCome": (1, 1), "btnGo": (1, 1), "scissorMove": (4.4, 5.5),

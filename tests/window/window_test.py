@@ -452,7 +452,7 @@ class WindowTest(unittest.TestCase):
         album = game.folder / "home" / "Pictures"
         for shots in (1, 2):
             opened = game.count(ev="set", key="touchState", value=True)
-            game.tap(927, 231)  # the camera
+            game.tap(924, 234)  # the camera
             wait_for(f"photo {shots} in the album", lambda: len(list(album.glob("Puppy Salon *.png"))) == shots)
             # The touch gate opens again a tick after each photo.
             game.await_count(opened + 1, ev="set", key="touchState", value=True)

@@ -10,6 +10,7 @@
 #include "engine/content/Timeline.h"
 #include "engine/core/Action.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "levels/common/LevelRow.h"
 #include "levels/common/LevelUp.h"
@@ -80,6 +81,14 @@ void LevelFrame::addFrameButtons() {
     homeButton = addButton("home", layout.home);
     if (layout.camera) cameraButton = addButton("camera", *layout.camera);
     music.addSoundButton(layout.soundButton, this);
+}
+
+std::vector<const eng::Node*> LevelFrame::buttons() const {
+    std::vector<const eng::Node*> out;
+    const eng::Node* const frame[] = {homeButton, nextButton, cameraButton, music.soundButton()};
+    for (const eng::Node* button : frame)
+        if (button) out.push_back(button);
+    return out;
 }
 
 eng::Sprite* LevelFrame::addButton(const char* name, eng::Vec2 position) {

@@ -111,6 +111,8 @@ public:
     eng::phys::World* physicsWorld() const { return world; }
     unsigned levelNumber() const { return number; }
     const Layout& frameLayout() const { return layout; }
+    // The frame's buttons a child can press (home, next, camera, sound), those this level has.
+    std::vector<const eng::Node*> buttons() const;
 
 protected:
     // The frame of the level ROW describes, leaving for other screens through ROUTES.

@@ -12,8 +12,8 @@ from screens.title.story import trail_particles
 from palette import NEXT_DISK, NEXT_LINE, WHITE
 
 CAMERA_DISK, CAMERA_LINE = "#F6A93B", "#D98C22"
-# Small enough that the frame's buttons, as close as 62 points apart and 29 from the edge, neither touch
-# nor leave the screen.
+# The disk; with its shadow the picture, and so the button's hit box, is 66 points across. The table of
+# levels sets the frame's buttons 70 points apart and 36 in from the edge to keep those boxes apart.
 BUTTON_ACROSS = 54
 GLOVE, GLOVE_LINE, GLOVE_SHADE = "#FFFFFF", "#B9A79A", "#EDE4DC"
 CUFF, CUFF_LINE = "#F7A8A8", "#E0878A"

@@ -62,6 +62,14 @@ protected:
         renderer->drawTriangles(texture, v.data(), int(v.size()));
     }
     Rgb at(int x, int y) { return pixelAt(renderer->surface(), x, y); }
+    // The whole output, row by row.
+    std::vector<Uint32> pixels() {
+        std::vector<Uint32> out(size_t(kW) * kH);
+        SDL_Surface* s = renderer->surface();
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(&out[size_t(y) * kW], static_cast<uint8_t*>(s->pixels) + y * s->pitch, kW * 4);
+        return out;
+    }
 
     std::unique_ptr<eng::SdlRenderer> renderer;
 };
@@ -405,11 +413,7 @@ TEST_F(SoftwareRenderTest, TurnedQuadsSkewedBySubPixelsDrawAsTheirRectangle) {
         renderer->beginFrame({0, 0, 0, 255});
         draw({bl, br, tr, bl, tr, tl}, texture.get());
         renderer->endFrame();
-        std::vector<Uint32> pixels(size_t(kW) * kH);
-        SDL_Surface* s = renderer->surface();
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(&pixels[size_t(y) * kW], static_cast<uint8_t*>(s->pixels) + y * s->pitch, kW * 4);
-        return pixels;
+        return pixels();
     };
     const auto square = frameOf(0), skewed = frameOf(0.4f);
     size_t differing = 0;
@@ -461,11 +465,7 @@ TEST_F(SoftwareRenderTest, AFramesClearMiddleLeftOutChangesNoPixel) {
             for (auto& vertex : v) vertex.u = 1 - vertex.u;
         draw(v, texture.get());
         renderer->endFrame();
-        std::vector<Uint32> pixels(size_t(kW) * kH);
-        SDL_Surface* s = renderer->surface();
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(&pixels[size_t(y) * kW], static_cast<uint8_t*>(s->pixels) + y * s->pitch, kW * 4);
-        return pixels;
+        return pixels();
     };
     auto withHole = picture(0), whole = picture(1);
     EXPECT_EQ(dynamic_cast<eng::SdlTexture&>(*withHole).clearInterior().w, 360);

@@ -137,31 +137,39 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const
     return texture;
 }
 
-// Textures are made on this thread (SDL's renderer is not thread-safe), the largest first, and each
-// is decoded on the pool as soon as it is made, so that the longest decodes start soonest.
-void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures) {
-    std::stable_sort(textures.begin(), textures.end(), [](const SdlTexture* a, const SdlTexture* b) {
-        return long(a->width()) * a->height() > long(b->width()) * b->height();
-    });
-    std::vector<char> began(textures.size());
+// Textures are made on this thread (SDL's renderer is not thread-safe), and each is decoded on the pool
+// as soon as it is made. Without DRAW the largest go first, so that the longest decodes start soonest;
+// with it they go in the order given, and DRAW runs on this thread once all are made, while the pool
+// still decodes: a picture it meets undecoded it decodes itself or waits for.
+void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures, const std::function<void()>& draw) {
+    if (!draw)
+        std::stable_sort(textures.begin(), textures.end(), [](const SdlTexture* a, const SdlTexture* b) {
+            return long(a->width()) * a->height() > long(b->width()) * b->height();
+        });
     std::atomic<size_t> made{0};
-    auto makeTextures = [&] {
+    auto lead = [&] {
         for (size_t i = 0; i < textures.size(); ++i) {
-            began[i] = textures[i]->beginDecode();
+            textures[i]->beginDecode();
             made.store(i + 1, std::memory_order_release);
             made.notify_all();
         }
+        if (draw) draw();
     };
     pool_->run(
         textures.size(), decodeThreads_,
         [&](size_t i) {
             for (size_t m = made.load(std::memory_order_acquire); m <= i; m = made.load(std::memory_order_acquire))
                 made.wait(m, std::memory_order_acquire);
-            if (began[i]) textures[i]->decode();
+            textures[i]->decode();
         },
-        makeTextures);
-    for (SdlTexture* texture : textures)
-        if (auto finished = texture->finishDecode(); !finished) reportPictureError(finished.error());
+        lead);
+    for (SdlTexture* texture : textures) finishDecode(*texture);
+}
+
+void SdlRenderer::finishDecode(SdlTexture& texture) {
+    if (!texture.decoding()) return;
+    texture.decode();
+    if (auto finished = texture.finishDecode(); !finished) reportPictureError(finished.error());
 }
 
 Result<void> SdlRenderer::decodeNow(const Texture& texture) {
@@ -174,6 +182,7 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
     if (!own) return nullptr;
     if (own->pending()) decodeAll({own});
+    finishDecode(*own);
     return own->sdl();
 }
 
@@ -184,20 +193,26 @@ void SdlRenderer::drawFrame(const Frame& frame) {
         if (own && own->pending() && std::find(pending.begin(), pending.end(), own) == pending.end())
             pending.push_back(own);
     }
-    if (!pending.empty()) decodeAll(pending);
     const bool window = !surface_;
-    if (window && !frameRequested_ && shownValid_ && frame == shown_) {
-        ++skipped_;
-        return;
+    const bool drawsPart = window && !frameRequested_ && shownValid_;
+    if (software_ && !drawsPart) {
+        // The calls are drawn in order while the pictures later ones need are still decoding.
+        decodeAll(pending, [&] { Renderer::drawFrame(frame); });
+    } else {
+        if (!pending.empty()) decodeAll(pending);
+        if (drawsPart && frame == shown_) {
+            ++skipped_;
+            return;
+        }
+        if (drawsPart && software_ && drawDamage(frame)) {
+            shown_ = frame;
+            return;
+        }
+        if (software_)
+            Renderer::drawFrame(frame);
+        else
+            drawBatched(frame);
     }
-    if (window && software_ && !frameRequested_ && shownValid_ && drawDamage(frame)) {
-        shown_ = frame;
-        return;
-    }
-    if (software_)
-        Renderer::drawFrame(frame);
-    else
-        drawBatched(frame);
     if (window) {
         shown_ = frame;
         shownValid_ = true;

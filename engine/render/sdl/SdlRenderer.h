@@ -1,6 +1,7 @@
 #pragma once
 // The renderer on SDL2's 2D renderer. Design points (origin bottom-left, y up) are stretched onto the
 // output by exact fit, x and y independently. Vertex colours multiply the texels with straight alpha.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ private:
     std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
     void toPixels(const Vertex* vertices, int count);
     void placeArea();
-    void decodeAll(std::vector<SdlTexture*> textures);
+    void decodeAll(std::vector<SdlTexture*> textures, const std::function<void()>& draw = nullptr);
+    void finishDecode(SdlTexture& texture);
     static int watchWindow(void* self, SDL_Event* event);
 
     std::shared_ptr<SdlDevice> device_;  // owns the SDL renderer and the offscreen surface

@@ -60,7 +60,10 @@ SdlTexture::~SdlTexture() {
 // On the software renderer the pixels go straight into the texture's own memory; elsewhere they are
 // staged and uploaded at the finish.
 bool SdlTexture::beginDecode() {
-    if (!pending()) return false;
+    if (!pending() || begun_) return false;
+    begun_ = true;
+    claimed_.store(false);
+    done_.store(false);
     if (device_->software) {
         texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
         void* pixels = nullptr;
@@ -78,15 +81,22 @@ bool SdlTexture::beginDecode() {
 }
 
 void SdlTexture::decode() {
-    decoded_ = false;
-    if (!target_) return;
-    auto decoded = decodePicture(bytes_, width(), height(), target_, targetPitch_);
-    decoded_ = decoded.ok();
-    error_ = decoded.error();
-    if (decoded_ && device_->software) findClearInterior(target_, targetPitch_);
+    if (claimed_.exchange(true, std::memory_order_acq_rel)) {
+        done_.wait(false, std::memory_order_acquire);
+        return;
+    }
+    if (target_) {
+        auto decoded = decodePicture(bytes_, width(), height(), target_, targetPitch_);
+        decoded_ = decoded.ok();
+        error_ = decoded.error();
+        if (decoded_ && device_->software) findClearInterior(target_, targetPitch_);
+    }
+    done_.store(true, std::memory_order_release);
+    done_.notify_all();
 }
 
 Result<void> SdlTexture::finishDecode() {
+    begun_ = false;
     if (texture_ && target_) SDL_UnlockTexture(texture_);
     if (decoded_ && !device_->software) {
         texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width(), height());

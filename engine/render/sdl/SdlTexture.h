@@ -4,6 +4,7 @@
 // transparent rectangle inside it that drawing may skip.
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +39,13 @@ public:
     // Not yet decoded, nor failed to.
     bool pending() const { return !texture_ && !failed_; }
     // Decoding in three parts, so that the middle one can run on a worker thread: begin and finish on
-    // the thread that draws. Each returns false (and finish sets *error) when the picture is unreadable.
+    // the thread that draws. Begin returns false and finish an error when the picture is unreadable.
+    // Decode may be called by several threads between the two: one decodes, the others wait for it.
     bool beginDecode();
     void decode();
     Result<void> finishDecode();
+    // Begun and not yet finished.
+    bool decoding() const { return begun_; }
 
     // Why decoding failed, naming the picture ("" unless it did).
     const std::string& failure() const { return failure_; }
@@ -71,6 +75,8 @@ private:
     int targetPitch_ = 0;
     std::vector<uint8_t> staging_;
     bool decoded_ = false;
+    bool begun_ = false;
+    std::atomic<bool> claimed_{false}, done_{false};  // by the thread that decodes; once it has
     std::string error_;
     std::string failure_;
     SDL_Rect clear_{0, 0, 0, 0};

@@ -445,6 +445,21 @@ TEST_F(SoftwareRenderTest, ASteadyOpacityLooksTheSameFromItsFadedCopy) {
     expectNear(seen[0], {72, 64, 161}, 3, "the blend");
 }
 
+// An opaque picture drawn as it is is copied without blending; faded, or after such a copy, it blends.
+TEST_F(SoftwareRenderTest, AnOpaquePictureCoversAsItIsAndBlendsWhenFaded) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {250, 120, 30, 255});
+    auto texture = renderer->createTexture(4, 4, rgba.data());
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->beginFrame({20, 40, 220, 255});
+        draw(quad(0, 0, 480, 640, {255, 255, 255, 255}), texture.get());
+        draw(quad(480, 0, 960, 640, {255, 255, 255, 128}), texture.get());
+        renderer->endFrame();
+        expectNear(at(kW / 4, kH / 2), {250, 120, 30}, 0, "as it is");
+        expectNear(at(kW * 3 / 4, kH / 2), {135, 80, 125}, 3, "half faded, over the clear colour");
+    }
+}
+
 // A picture with a clear middle (a frame) draws the same pixels whether its middle is left out or not.
 TEST_F(SoftwareRenderTest, AFramesClearMiddleLeftOutChangesNoPixel) {
     auto picture = [&](uint8_t middleAlpha) {

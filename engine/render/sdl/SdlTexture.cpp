@@ -48,7 +48,7 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const ui
     }
     SDL_UpdateTexture(texture_, nullptr, argb.data(), w * 4);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    if (device_->software) findClearInterior(argb.data(), w * 4);
+    if (device_->software) findShape(argb.data(), w * 4);
 }
 
 SdlTexture::~SdlTexture() {
@@ -89,7 +89,7 @@ void SdlTexture::decode() {
         auto decoded = decodePicture(bytes_, width(), height(), target_, targetPitch_);
         decoded_ = decoded.ok();
         error_ = decoded.error();
-        if (decoded_ && device_->software) findClearInterior(target_, targetPitch_);
+        if (decoded_ && device_->software) findShape(target_, targetPitch_);
     }
     done_.store(true, std::memory_order_release);
     done_.notify_all();
@@ -116,6 +116,17 @@ Result<void> SdlTexture::finishDecode() {
     // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     return Result<void>::success();
+}
+
+void SdlTexture::findShape(const uint8_t* pixels, int pitch) {
+    findClearInterior(pixels, pitch);
+    opaque_ = true;
+    for (int y = 0; y < height() && opaque_; ++y) {
+        const uint8_t* row = pixels + size_t(y) * size_t(pitch);
+        uint8_t all = 255;
+        for (int x = 0; x < width(); ++x) all &= row[x * 4 + 3];
+        opaque_ = all == 255;
+    }
 }
 
 // The block around the centre: the centre row's clear run, grown up and down while whole rows of it

@@ -53,6 +53,9 @@ public:
     SDL_Texture* sdl() const { return texture_; }
     // Texels inside the picture that are all fully transparent (empty when there is no such block).
     const SDL_Rect& clearInterior() const { return clear_; }
+    // Every texel fully opaque (on SDL's software renderer, once decoded): copied over opaque pixels
+    // it needs no blending.
+    bool opaque() const { return opaque_; }
     // A copy with COLOR multiplied in, made once COLOR has been drawn in two frames in a row (FRAME
     // counts the frames drawn); null while the colour is not steady, so the draw modulates.
     SDL_Texture* fadedFor(SDL_Color color, uint64_t frame);
@@ -65,6 +68,7 @@ private:
     };
     SDL_Texture* makeFaded(SDL_Color color);
     void findClearInterior(const uint8_t* pixels, int pitch);
+    void findShape(const uint8_t* pixels, int pitch);
 
     std::shared_ptr<SdlDevice> device_;
     std::string path_, bytes_;
@@ -80,6 +84,7 @@ private:
     std::string error_;
     std::string failure_;
     SDL_Rect clear_{0, 0, 0, 0};
+    bool opaque_ = false;
     std::vector<Variant> variants_;
 };
 

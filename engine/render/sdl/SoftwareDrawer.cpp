@@ -286,10 +286,15 @@ void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t fr
     // Left out only where the copy is texel for pixel on whole pixels, so that the pieces meet exactly.
     const bool skipsHole = hole.w > 0 && target.w == float(source.w) && target.h == float(source.h) &&
                            wholePixel(target.x) && wholePixel(target.y);
+    // Every pixel below is opaque (each frame starts from an opaque clear), so an opaque picture drawn
+    // as it is covers them the same unblended, at a fraction of a blend's cost.
+    const bool unblended = texture->opaque() && paint == texture->sdl() && !modulated;
+    if (unblended) SDL_SetTextureBlendMode(paint, SDL_BLENDMODE_NONE);
     if (skipsHole)
         copyAround(paint, hole, source, target, flip);
     else
         SDL_RenderCopyExF(renderer_, paint, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+    if (unblended) SDL_SetTextureBlendMode(paint, SDL_BLENDMODE_BLEND);
     if (modulated) unmodulate(paint);
 }
 

@@ -130,6 +130,9 @@ public:
         ++drawn_;
     }
     eng::Result<void> savePng(const std::string& path) override { return real_->savePng(path); }
+    SaveJob savePngLater(const std::string& path, eng::Durability durability) override {
+        return real_->savePngLater(path, durability);
+    }
     bool wantsFrame() const override { return everyTick || real_->wantsFrame(); }
     void requestFrame() override { real_->requestFrame(); }
     eng::SdlRenderer& real() { return *real_; }

@@ -14,7 +14,7 @@ play=(
   g++ cmake ninja-build pkg-config
   # engine
   libsdl2-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libpng-dev libdeflate-dev libjpeg-dev zlib1g-dev
+  libpng-dev libdeflate-dev libjpeg-dev
   # the web view's text page (desktop)
   libsdl2-ttf-dev libxml2-dev fonts-dejavu-core
 )

@@ -201,12 +201,12 @@ Result<int> openOutput(const std::string& path, const std::string& privateFolder
     return Result<int>::success(fd);
 }
 
-Result<std::string> writePartialFile(const std::string& path, std::string_view data) {
+Result<std::string> writePartialFile(const std::string& path, std::string_view data, Durability durability) {
     using R = Result<std::string>;
     std::string partial = path + std::string(kPartialMark) + std::string(kPartialRandom, 'X');
     int fd = ::mkstemp(partial.data());
     if (fd < 0) return R::failure(describe("cannot create a file beside", path, errno));
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data) && (durability == Durability::renamed || ::fsync(fd) == 0);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -217,11 +217,11 @@ Result<std::string> writePartialFile(const std::string& path, std::string_view d
     return R::failure(describe("cannot write", path, err));
 }
 
-Result<void> replaceFile(const std::string& path, std::string_view data) {
-    Result<std::string> partial = writePartialFile(path, data);
+Result<void> replaceFile(const std::string& path, std::string_view data, Durability durability) {
+    Result<std::string> partial = writePartialFile(path, data, durability);
     if (!partial) return Result<void>::failure(partial.error());
     if (::rename(partial->c_str(), path.c_str()) == 0) {
-        syncFolderOf(path);
+        if (durability == Durability::synced) syncFolderOf(path);
         return Result<void>::success();
     }
     int err = errno;

@@ -53,10 +53,17 @@ Result<void> makePrivateFolder(const std::string& path);
 // without waiting on it.
 Result<std::string> readFile(const std::string& path);
 
+// How much replaceFile does to keep what it wrote. Synced: the file, then its folder, so that the new
+// content outlives the machine stopping just after. Renamed: only put in place whole, so that a reader
+// sees all of the old content or all of the new; enough for a run's own output (a snapshot).
+enum class Durability { synced, renamed };
+
 // Writes DATA to PATH so that PATH is always either its old content or all of DATA: through a fresh
 // partial file beside it, every write and the close checked, synced, renamed over PATH, then the
-// folder synced. On failure PATH is as it was and no partial file is left.
-Result<void> replaceFile(const std::string& path, std::string_view data);
+// folder synced (the syncs only if DURABILITY says so). On failure PATH is as it was and no partial
+// file is left.
+Result<void> replaceFile(const std::string& path, std::string_view data,
+                         Durability durability = Durability::synced);
 
 // Success when PATH can take what a run writes out for its user (a trace, a recording, a snapshot, a
 // dump), else why not: it must be a regular file or not exist yet (a FIFO, a device or a folder is
@@ -68,9 +75,10 @@ Result<void> checkOutput(const std::string& path, const std::string& privateFold
 // after the check. A file descriptor, or why PATH cannot be written.
 Result<int> openOutput(const std::string& path, const std::string& privateFolder);
 
-// The first half of replaceFile: DATA written whole and synced to a fresh partial file beside PATH,
-// whose name is returned. On failure no file is left.
-Result<std::string> writePartialFile(const std::string& path, std::string_view data);
+// The first half of replaceFile: DATA written whole (and synced, if DURABILITY says so) to a fresh
+// partial file beside PATH, whose name is returned. On failure no file is left.
+Result<std::string> writePartialFile(const std::string& path, std::string_view data,
+                                     Durability durability = Durability::synced);
 
 // Puts the whole file PARTIAL in place as PATH only if no file has that name, so nothing is ever
 // replaced, then syncs the folder. Returns 0, or the errno (EEXIST: the name is taken; PARTIAL stays).

@@ -1,8 +1,16 @@
 #include "engine/base/Parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace eng {
+
+unsigned usableCores() {
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) return unsigned(std::max(1, CPU_COUNT(&usable)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // One run's items. It lives on its caller's stack; a helper works on one batch at a time and counts
 // against that batch's threads until it leaves it.
@@ -75,6 +83,41 @@ void WorkerPool::help() {
         if (stop_) return;
         --batch->seats;
         drain(*batch, lock);
+    }
+}
+
+JobQueue::JobQueue(unsigned threads) {
+    for (unsigned t = 0; t < std::max(threads, 1u); ++t) threads_.emplace_back([this] { work(); });
+}
+
+JobQueue::~JobQueue() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    ready_.notify_all();
+    for (auto& thread : threads_) thread.join();
+}
+
+void JobQueue::push(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+}
+
+// Stopping still runs what was handed over: a caller that never waited still gets its files written.
+void JobQueue::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
     }
 }
 

@@ -1,13 +1,19 @@
 #pragma once
-// Work spread over threads, for batches that are worth it (decoding a frame's pictures).
+// Work spread over threads: batches that are worth it (decoding a frame's pictures), and jobs that go
+// on beside the caller (writing pictures out).
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace eng {
+
+// The cores this process may run on (its affinity, as taskset sets it), at least 1.
+unsigned usableCores();
 
 // Threads started once and kept waiting, so that a batch costs no thread start (which also waits on
 // the dynamic loader while a library is being loaded elsewhere).
@@ -38,6 +44,36 @@ private:
     std::condition_variable start_, done_;
     std::vector<std::thread> helpers_;
     std::vector<Batch*> batches_;  // running, oldest first
+    bool stop_ = false;
+};
+
+// Jobs run beside the caller on threads of their own, up to THREADS at once, taken in the order given.
+// The destructor waits for every job handed over.
+class JobQueue {
+public:
+    explicit JobQueue(unsigned threads);
+    ~JobQueue();
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    // Hands JOB over; its result (or what it threw) comes through the future.
+    template <class T>
+    std::future<T> run(std::function<T()> job) {
+        auto task = std::make_shared<std::packaged_task<T()>>(std::move(job));
+        std::future<T> result = task->get_future();
+        push([task] { (*task)(); });
+        return result;
+    }
+    unsigned size() const { return unsigned(threads_.size()); }
+
+private:
+    void push(std::function<void()> job);
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
     bool stop_ = false;
 };
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Parallel.h"
 #include "engine/core/Action.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
@@ -93,6 +95,10 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
 
 Engine::~Engine() {
     finishWrites();
+    for (auto& pending : snapshots_)
+        if (Result<void> written = pending.written.get(); !written) log.debug("Snapshot", written.error());
+    snapshots_.clear();
+    writers_.reset();
     // Transfers are aborted and their thread joined before anything they post to goes.
     net_.reset();
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
@@ -301,39 +307,48 @@ void Engine::render() {
     finishCaptures();
 }
 
+// Two of them keep up with a level's snapshots; more would only hold more frames at once.
+constexpr unsigned kMostWriters = 4;
+// Frames (2.4 MB each at the design size) waiting to be written before a snapshot waits for the oldest.
+constexpr size_t kSnapshotsInFlight = 8;
+
+JobQueue& Engine::writers() {
+    if (!writers_) writers_ = std::make_unique<JobQueue>(std::clamp(usableCores() - 1, 1u, kMostWriters));
+    return *writers_;
+}
+
 // The frame is kept at once; encoding and writing it go on beside the rest of the tick (and, in a
-// window, the wait for the next frame).
+// window, the wait for the next frame). One job for them all, so their completions come in order.
 void Engine::finishCaptures() {
     if (captures_.empty()) return;
     finishWrites();
     struct Job {
         Capture capture;
         std::string path;
-        std::function<std::string()> write;
+        Renderer::SaveJob write;
     };
-    std::vector<Job> jobs;
+    auto jobs = std::make_shared<std::vector<Job>>();
     for (auto& capture : captures_) {
         std::string path = files.writablePath(capture.file);
-        auto write = renderer_->savePngLater(path);
-        jobs.push_back({std::move(capture), std::move(path), std::move(write)});
+        auto write = renderer_->savePngLater(path, Durability::synced);
+        jobs->push_back({std::move(capture), std::move(path), std::move(write)});
     }
     captures_.clear();
-    writer_ = std::thread([this, jobs = std::move(jobs)]() mutable {
-        for (Job& job : jobs) {
-            std::string error = job.write();
-            post([this, file = job.capture.file, path = job.path, error, done = std::move(job.capture.done)] {
-                const bool ok = error.empty();
-                if (!ok) log.debug("Capture", error);
-                if (ok) platform_->keepPhoto(path);
-                trace.event("capture", {{"file", file}, {"ok", ok}});
-                if (done) done(ok, path);
+    captureWrite_ = writers().run<void>([this, jobs] {
+        for (Job& job : *jobs) {
+            Result<void> written = job.write();
+            post([this, file = job.capture.file, path = job.path, written, done = std::move(job.capture.done)] {
+                if (!written) log.debug("Capture", written.error());
+                if (written) platform_->keepPhoto(path);
+                trace.event("capture", {{"file", file}, {"ok", written.ok()}});
+                if (done) done(written.ok(), path);
             });
         }
     });
 }
 
 void Engine::finishWrites() {
-    if (writer_.joinable()) writer_.join();
+    if (captureWrite_.valid()) captureWrite_.get();
 }
 
 // --- services -------------------------------------------------------------------------------------
@@ -362,6 +377,26 @@ void Engine::captureScreen(const std::string& fileName, std::function<void(bool,
 Result<void> Engine::snapshot(const std::string& path) {
     drawNow();
     return renderer_->savePng(path);
+}
+
+void Engine::snapshotLater(const std::string& path, std::function<void(const Result<void>&)> written) {
+    // Two writes of one file at once could leave the older picture in place.
+    for (auto& pending : snapshots_)
+        if (pending.path == path) pending.written.wait();
+    if (snapshots_.size() >= kSnapshotsInFlight) snapshots_.front().written.wait();
+    drawNow();
+    snapshots_.push_back({path, writers().run(renderer_->savePngLater(path, Durability::renamed)), std::move(written)});
+}
+
+void Engine::collectSnapshots(bool wait) {
+    while (!snapshots_.empty()) {
+        auto& oldest = snapshots_.front();
+        if (!wait && oldest.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        const Result<void> written = oldest.written.get();
+        auto report = std::move(oldest.report);
+        snapshots_.pop_front();
+        if (report) report(written);
+    }
 }
 
 void Engine::drawNow() {

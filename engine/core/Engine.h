@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <future>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -30,6 +30,8 @@
 namespace eng {
 
 // Nodes with actions or animators; advanced every tick while running.
+class JobQueue;
+
 class Scheduler {
 public:
     void add(Node* node);
@@ -128,6 +130,14 @@ public:
     void captureScreen(const std::string& fileName, std::function<void(bool, const std::string&)> done);
     // Draws the current state of the stage now (no time passes) and writes it to PATH as a PNG.
     Result<void> snapshot(const std::string& path);
+    // The same, with the encoding and writing handed to the writer threads, and the file renamed into
+    // place whole but not synced (a snapshot is a run's output, not the player's). WRITTEN gets the
+    // outcome, on this thread, from collectSnapshots. A snapshot waits for an earlier one to the same
+    // PATH, and for the oldest once several are in flight.
+    void snapshotLater(const std::string& path, std::function<void(const Result<void>&)> written);
+    // Hands the outcome of each snapshot written so far to its WRITTEN, in the order they were taken,
+    // up to the first still being written; with WAIT, waits for every one first.
+    void collectSnapshots(bool wait);
     // Draws the current state of the stage now, no time passing; captures waiting for a frame keep
     // waiting.
     void drawNow();
@@ -183,9 +193,18 @@ private:
         std::function<void(bool, const std::string&)> done;
     };
     std::vector<Capture> captures_;
-    // Encodes and writes the last frame's captures; joined before the next tick delivers their
-    // completions, so they arrive at the tick after the frame as if written on the spot.
-    std::thread writer_;
+    // Encode and write captures and snapshots beside the tick; made when first needed.
+    std::unique_ptr<JobQueue> writers_;
+    JobQueue& writers();
+    // The last frame's captures, waited for before the next tick delivers their completions, so they
+    // arrive at the tick after the frame as if written on the spot.
+    std::future<void> captureWrite_;
+    struct PendingSnapshot {
+        std::string path;
+        std::future<Result<void>> written;
+        std::function<void(const Result<void>&)> report;
+    };
+    std::deque<PendingSnapshot> snapshots_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::unique_ptr<Overlay> overlay_;
     std::vector<std::unique_ptr<Overlay>> closedOverlays_;

@@ -21,6 +21,9 @@ public:
         return real_.createTexture(width, height, rgba);
     }
     Result<void> savePng(const std::string& path) override { return real_.savePng(path); }
+    SaveJob savePngLater(const std::string& path, Durability durability) override {
+        return real_.savePngLater(path, durability);
+    }
 
 private:
     Renderer& real_;

@@ -48,10 +48,8 @@ void Renderer::drawFrame(const Frame& frame) {
     endFrame();
 }
 
-std::function<std::string()> Renderer::savePngLater(const std::string& path) {
-    auto saved = savePng(path);
-    if (saved) return [] { return std::string(); };
-    return [error = saved.error()] { return error; };
+Renderer::SaveJob Renderer::savePngLater(const std::string& path, Durability) {
+    return [saved = savePng(path)] { return saved; };
 }
 
 }  // namespace eng

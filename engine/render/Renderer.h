@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/base/Math.h"
 #include "engine/base/Result.h"
 
@@ -85,10 +86,11 @@ public:
     // Writes the last finished frame to a PNG file through replaceFile: PATH is either the whole
     // picture or as it was.
     virtual Result<void> savePng(const std::string& path) = 0;
-    // The same, in two parts: the frame is kept now, and the job returned (to be run once, on any
-    // thread) encodes and writes it, returning what failed or "" on success. By default the job only
-    // reports a save done now.
-    virtual std::function<std::string()> savePngLater(const std::string& path);
+    // Encodes and writes a frame kept earlier; run once, on any thread.
+    using SaveJob = std::function<Result<void>()>;
+    // The same in two parts, written as DURABILITY says: the frame is kept now, and the job returned
+    // encodes and writes it. By default the job only reports a save done now.
+    virtual SaveJob savePngLater(const std::string& path, Durability durability);
 
     // Whether the next frame's pixels are needed. A headless renderer draws only when a snapshot or
     // capture waits for the frame; a window always draws.

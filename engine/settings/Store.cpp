@@ -231,7 +231,8 @@ struct Store::Writer {
     std::thread thread;
 };
 
-Store::Store(Trace& trace, Log& log) : Store(trace, log, replaceFile) {}
+Store::Store(Trace& trace, Log& log)
+    : Store(trace, log, [](const std::string& path, std::string_view data) { return replaceFile(path, data); }) {}
 
 Store::Store(Trace& trace, Log& log, Replace replace) : trace_(trace), log_(log), replace_(std::move(replace)) {}
 

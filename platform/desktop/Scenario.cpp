@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/start/GameApplication.h"
@@ -258,12 +259,19 @@ public:
             case Verb::Foreground: app_.applicationWillEnterForeground(); break;
             case Verb::Setting: setting(c); break;
             case Verb::WaitNet: waitNet(c.number); break;
-            case Verb::Snapshot: snapshot(c.file); break;
+            case Verb::Snapshot: snapshot(c); break;
             case Verb::Dump: dump(c.file); break;
         }
     }
 
     bool quit() const { return engine_.quitRequested() || stopped_; }
+
+    // The first snapshot not yet told of that could not be written, among those written so far (with
+    // WAIT, all of them): its line and what went wrong.
+    std::optional<std::pair<const Command*, Failure>> failedSnapshot(bool wait) {
+        engine_.collectSnapshots(wait);
+        return std::exchange(failedSnapshot_, std::nullopt);
+    }
 
 private:
     void tick() {
@@ -326,11 +334,15 @@ private:
         if (!quit()) std::fprintf(stderr, "wait-net: transfers still in flight after %g s\n", limitSeconds);
     }
 
-    void snapshot(const std::string& file) {
+    // Written beside the run; a failure is reported once it is known (see runScenario).
+    void snapshot(const Command& c) {
         if (!pace_.outputs) return;
-        eng::Result<void> saved = eng::checkOutput(file, engine_.files.writableFolder());
-        if (saved) saved = engine_.snapshot(file);
-        if (!saved) throw Failure{"snapshot failed: " + saved.error(), kExitCannotStart};
+        eng::Result<void> usable = eng::checkOutput(c.file, engine_.files.writableFolder());
+        if (!usable) throw Failure{"snapshot failed: " + usable.error(), kExitCannotStart};
+        engine_.snapshotLater(c.file, [this, &c](const eng::Result<void>& written) {
+            if (!written && !failedSnapshot_)
+                failedSnapshot_.emplace(&c, Failure{"snapshot failed: " + written.error(), kExitCannotStart});
+        });
     }
 
     void dump(const std::string& file) {
@@ -386,7 +398,26 @@ private:
     const ScenarioPace& pace_;
     eng::Vec2 lastTouch_;
     bool stopped_ = false;
+    std::optional<std::pair<const Command*, Failure>> failedSnapshot_;
 };
+
+// Runs COMMANDS until one fails, a snapshot is found to have failed, or the game quits.
+int runCommands(const std::string& file, const std::vector<Command>& commands, ScenarioRun& run) {
+    for (auto& c : commands) {
+        if (run.quit()) break;
+        try {
+            run.execute(c);
+        } catch (const Failure& f) {
+            reportLine(file, c, f.message);
+            return f.status;
+        }
+        if (auto failed = run.failedSnapshot(false)) {
+            reportLine(file, *failed->first, failed->second.message);
+            return failed->second.status;
+        }
+    }
+    return kExitOk;
+}
 
 }  // namespace
 
@@ -412,16 +443,13 @@ int runScenario(const std::vector<std::string>& files, eng::Engine& engine, Game
     auto commands = parseScript(file, in);
     if (!commands) return kExitScenario;
     ScenarioRun run(engine, app, transfersInFlight, pace);
-    for (auto& c : *commands) {
-        if (run.quit()) break;
-        try {
-            run.execute(c);
-        } catch (const Failure& f) {
-            reportLine(file, c, f.message);
-            return f.status;
-        }
-    }
-    return kExitOk;
+    const int status = runCommands(file, *commands, run);
+    // Snapshots still being written are waited for: the run ends only once its files are whole, and
+    // one that failed late still fails it.
+    const auto failed = run.failedSnapshot(true);
+    if (!failed) return status;
+    reportLine(file, *failed->first, failed->second.message);
+    return status != kExitOk ? status : failed->second.status;
 }
 
 }  // namespace desktop

@@ -8,7 +8,6 @@
 
 #include "engine/base/Files.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/base/Parallel.h"
 #include "engine/render/sdl/Pictures.h"
 
 namespace fs = std::filesystem;
@@ -94,15 +93,13 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
 }
 
 // A frame written out must read back, by libpng, as the very pixels it was made of: every channel,
-// alpha included, with rows longer than the picture (a surface's pitch) left out, whether it was
-// compressed in one band or in bands on several threads.
+// alpha included, with rows longer than the picture (a surface's pitch) left out.
 TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
     struct Case {
         int width, height;
-        unsigned threads;
     };
-    for (const Case& c : {Case{37, 23, 1}, Case{37, 23, 4}, Case{61, 200, 4}, Case{61, 200, 5}}) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " on " << c.threads << " threads");
+    for (const Case& c : {Case{1, 1}, Case{37, 23}, Case{960, 640}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const int pitch = c.width * 4 + 12;
         std::vector<uint8_t> frame(size_t(pitch) * c.height, 0xAB), want;
         for (int y = 0; y < c.height; ++y)
@@ -111,8 +108,7 @@ TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
                 frame[size_t(y) * pitch + x] = v;
                 want.push_back(v);
             }
-        eng::WorkerPool pool(c.threads);
-        auto png = eng::encodePng(c.width, c.height, frame.data(), pitch, pool);
+        auto png = eng::encodePng(c.width, c.height, frame.data(), pitch);
         ASSERT_TRUE(png) << png.error();
         png_image image{};
         image.version = PNG_IMAGE_VERSION;

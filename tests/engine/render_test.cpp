@@ -13,6 +13,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/window/headless/Headless.h"
@@ -533,6 +534,84 @@ TEST(HeadlessEngine, DrawsOnlyForSnapshotsAtItsPixelSize) {
     EXPECT_EQ(loaded->h, 320);
     SDL_FreeSurface(loaded);
     fs::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+// A headless engine showing one flat colour over the whole design area.
+struct FlatScreen {
+    eng::HeadlessEngine headless = eng::makeHeadlessEngine();
+    eng::Sprite* cover = nullptr;
+    explicit FlatScreen(const fs::path& folder) {
+        headless.engine->files.setWritableFolder(folder.string());
+        auto scene = eng::Scene::create();
+        const uint8_t white[4] = {255, 255, 255, 255};
+        auto sprite = eng::Sprite::createWithTexture(headless.engine->renderer().createTexture(1, 1, white));
+        sprite->setAnchor({0, 0});
+        sprite->setScale(960, 640);
+        cover = static_cast<eng::Sprite*>(scene->addChild(std::move(sprite)));
+        headless.engine->runWithScene(std::move(scene));
+    }
+    void show(Color c) { cover->setColor(c); }
+};
+
+Rgb middleOf(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return {-1, -1, -1};
+    Rgb at = pixelAt(loaded, loaded->w / 2, loaded->h / 2);
+    SDL_FreeSurface(loaded);
+    return at;
+}
+
+// A snapshot written beside the run is the frame as it was when taken, whatever is drawn while it is
+// being written, and of two to one file the later is what stays.
+TEST(HeadlessEngine, SnapshotsWrittenLaterAreTheFramesAsTakenTheLastToAFileStaying) {
+    const fs::path folder = fs::temp_directory_path() / ("puppy-later-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    {
+        FlatScreen screen(folder);
+        eng::Engine& engine = *screen.headless.engine;
+        std::vector<std::string> outcomes;
+        auto note = [&outcomes](const eng::Result<void>& written) { outcomes.push_back(written ? "ok" : written.error()); };
+        const Color colours[] = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}};
+        for (int i = 0; i < 12; ++i) {
+            screen.show(colours[i % 3]);
+            engine.snapshotLater((folder / ("shot" + std::to_string(i % 3) + ".png")).string(), note);
+            if (i == 10) screen.show({255, 255, 0, 255});
+            if (i == 10) engine.snapshotLater((folder / "shot1.png").string(), note);
+        }
+        engine.collectSnapshots(true);
+        EXPECT_EQ(outcomes, std::vector<std::string>(13, "ok"));
+        expectNear(middleOf(folder / "shot0.png"), {200, 0, 0}, 0, "shot0");
+        expectNear(middleOf(folder / "shot1.png"), {255, 255, 0}, 0, "shot1, taken again last");
+        expectNear(middleOf(folder / "shot2.png"), {0, 0, 200}, 0, "shot2");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "no partial file left";
+    fs::remove_all(folder);
+}
+
+// A write that fails is told to its caller with the file's name and leaves nothing behind; the
+// snapshots around it are written all the same.
+TEST(HeadlessEngine, ASnapshotThatCannotBeWrittenIsReportedNamingItsFile) {
+    const fs::path folder = fs::temp_directory_path() / ("puppy-later-fail-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    FlatScreen screen(folder);
+    eng::Engine& engine = *screen.headless.engine;
+    const std::string missing = (folder / "no" / "such" / "x.png").string();
+    std::vector<std::string> outcomes;
+    for (const std::string& path : {(folder / "a.png").string(), missing, (folder / "b.png").string()})
+        engine.snapshotLater(path, [&outcomes](const eng::Result<void>& written) {
+            outcomes.push_back(written ? "ok" : written.error());
+        });
+    engine.collectSnapshots(true);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0], "ok");
+    EXPECT_NE(outcomes[1].find(missing), std::string::npos) << outcomes[1];
+    EXPECT_EQ(outcomes[2], "ok");
+    EXPECT_TRUE(fs::exists(folder / "a.png") && fs::exists(folder / "b.png"));
+    fs::remove_all(folder);
 }
 
 }  // namespace

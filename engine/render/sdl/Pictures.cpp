@@ -6,7 +6,6 @@
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -215,73 +214,36 @@ void putChunk(std::string& out, const char* type, const void* data, size_t lengt
     putBe32(out, libdeflate_crc32(0, out.data() + start, length + 4));
 }
 
-// One band of rows, filtered and compressed on its own so that bands can be done at once.
-struct Band {
-    std::vector<uint8_t> deflated;
-    uint32_t adler = 1;
-    size_t length = 0;  // filtered bytes
-};
-
-// Rows FIRST to LAST, each filtered by the one above it (what suits flat art and costs one subtraction
-// a byte) and deflated raw; a band that is not the last ends on a byte boundary (a sync flush), so the
-// bands joined in order are one stream.
-bool deflateBand(const uint8_t* pixels, int pitch, int width, int first, int last, bool final, Band* band) {
-    constexpr int kLevel = 2;
-    const size_t stride = size_t(width) * 4;
-    std::vector<uint8_t> filtered((stride + 1) * size_t(last - first));
-    std::vector<uint8_t> above(stride, 0), row(stride);
-    auto toRgba = [&](int y, std::vector<uint8_t>& out) {
+// Each row a 0 (no filter) and then its pixels' red, green, blue and alpha.
+void toPngRows(int width, int height, const uint8_t* pixels, int pitch, uint8_t* out) {
+    for (int y = 0; y < height; ++y) {
         const uint8_t* in = pixels + size_t(y) * size_t(pitch);
-        for (size_t x = 0; x < stride; x += 4)
-            out[x] = in[x + 2], out[x + 1] = in[x + 1], out[x + 2] = in[x], out[x + 3] = in[x + 3];
-    };
-    if (first > 0) toRgba(first - 1, above);
-    for (int y = first; y < last; ++y) {
-        toRgba(y, row);
-        uint8_t* out = &filtered[size_t(y - first) * (stride + 1)];
-        out[0] = 2;
-        for (size_t i = 0; i < stride; ++i) out[1 + i] = uint8_t(row[i] - above[i]);
-        above.swap(row);
+        *out++ = 0;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            uint32_t bgra;
+            std::memcpy(&bgra, in, 4);
+            const uint32_t rgba = (bgra & 0xFF00FF00u) | (bgra >> 16 & 0xFFu) | (bgra & 0xFFu) << 16;
+            std::memcpy(out, &rgba, 4);
+        }
     }
-    z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    band->deflated.resize(deflateBound(&z, uLong(filtered.size())) + 16);
-    z.next_in = filtered.data();
-    z.avail_in = uInt(filtered.size());
-    z.next_out = band->deflated.data();
-    z.avail_out = uInt(band->deflated.size());
-    const int result = deflate(&z, final ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool ok = z.avail_in == 0 && (final ? result == Z_STREAM_END : result == Z_OK);
-    band->deflated.resize(z.total_out);
-    deflateEnd(&z);
-    band->adler = uint32_t(adler32(1, filtered.data(), uInt(filtered.size())));
-    band->length = filtered.size();
-    return ok;
 }
 
 }  // namespace
 
-// Bands of rows are compressed on the pool's threads: a capture must not hold the frame up for long.
-Result<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch, WorkerPool& pool) {
-    constexpr int kRowsABand = 32;
-    const size_t count = size_t(std::clamp(height / kRowsABand, 1, int(pool.size())));
-    std::vector<Band> bands(count);
-    std::vector<char> ok(count);
-    pool.run(count, pool.size(), [&](size_t i) {
-        const int first = int(long(height) * long(i) / long(count));
-        const int last = int(long(height) * long(i + 1) / long(count));
-        ok[i] = deflateBand(pixels, pitch, width, first, last, i + 1 == count, &bands[i]);
-    });
-    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
-        return Result<std::string>::failure("cannot encode the frame as PNG: the compressor failed");
-    }
-    std::string stream("\x78\x01", 2);  // a zlib header: deflate, 32 KiB window, no dictionary
-    uint32_t adler = 1;
-    for (const Band& band : bands) {
-        stream.append(reinterpret_cast<const char*>(band.deflated.data()), band.deflated.size());
-        adler = uint32_t(adler32_combine(adler, band.adler, z_off_t(band.length)));
-    }
-    putBe32(stream, adler);
+// The fastest level: snapshots and photos are packed while the game plays on, and the next levels
+// take twice the time for less than 1% less. The buffers stay with the thread, whose next frame
+// then touches no fresh memory.
+Result<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch) {
+    constexpr int kLevel = 1;
+    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
+        libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
+    thread_local std::vector<uint8_t> rows, stream;
+    if (!packer) return Result<std::string>::failure("cannot encode the frame as PNG: no memory for the compressor");
+    rows.resize((size_t(width) * 4 + 1) * size_t(height));
+    toPngRows(width, height, pixels, pitch, rows.data());
+    stream.resize(libdeflate_zlib_compress_bound(packer.get(), rows.size()));
+    const size_t packed = libdeflate_zlib_compress(packer.get(), rows.data(), rows.size(), stream.data(), stream.size());
+    if (packed == 0) return Result<std::string>::failure("cannot encode the frame as PNG: the compressor failed");
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
         header[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
@@ -290,9 +252,9 @@ Result<std::string> encodePng(int width, int height, const uint8_t* pixels, int 
     header[8] = 8;  // bits a channel
     header[9] = 6;  // red, green, blue, alpha
     std::string png("\x89PNG\r\n\x1a\n", 8);
-    png.reserve(8 + 25 + stream.size() + 12 + 12);
+    png.reserve(8 + 25 + packed + 12 + 12);
     putChunk(png, "IHDR", header, sizeof header);
-    putChunk(png, "IDAT", stream.data(), stream.size());
+    putChunk(png, "IDAT", stream.data(), packed);
     putChunk(png, "IEND", nullptr, 0);
     return Result<std::string>::success(std::move(png));
 }

@@ -1,7 +1,6 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "engine/base/Files.h"
 #include "engine/base/Parallel.h"
@@ -29,14 +28,8 @@ constexpr Uint32 kPixelFormat = SdlTexture::kFormat;
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-unsigned usableCores() {
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0) return unsigned(std::max(1, CPU_COUNT(&usable)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // Past four threads decoding together spend more on faulting in fresh pages at once (the kernel
-// serialises them) than they gain. Compressing a capture touches no fresh memory and uses every core.
+// serialises them) than they gain.
 constexpr unsigned kDecodeThreadsThatHelp = 4;
 
 bool isSoftware(SDL_Renderer* renderer) {
@@ -53,7 +46,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       renderer_(renderer),
       surface_(surface),
       decodeThreads_(std::min(usableCores(), kDecodeThreadsThatHelp)),
-      pool_(std::make_unique<WorkerPool>(usableCores())) {
+      pool_(std::make_unique<WorkerPool>(usableCores())),
+      copies_(std::make_shared<FrameCopies>()) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
@@ -437,35 +431,64 @@ void SdlRenderer::keepWindowFrame() {
 namespace {
 
 // A full disk must not leave a cut picture that reads as a success.
-std::string encodeAndReplace(const std::string& path, int w, int h, const uint8_t* pixels, int pitch,
-                             WorkerPool& pool) {
-    auto png = encodePng(w, h, pixels, pitch, pool);
-    return png ? replaceFile(path, *png).error() : png.error();
+Result<void> encodeAndReplace(const std::string& path, int w, int h, const uint8_t* pixels, int pitch,
+                              Durability durability) {
+    auto png = encodePng(w, h, pixels, pitch);
+    return png ? replaceFile(path, *png, durability) : Result<void>::failure(png.error());
 }
 
 const char* const kNoFrame = "no frame kept; call requestFrame() before the frame to save";
 
 }  // namespace
 
+// Copies of frames waiting to be written, kept for the next: a fresh 2.4 MB buffer costs the main
+// thread a page fault every 4 KiB.
+class SdlRenderer::FrameCopies : public std::enable_shared_from_this<FrameCopies> {
+public:
+    std::shared_ptr<std::vector<uint8_t>> take(size_t bytes) {
+        std::unique_ptr<std::vector<uint8_t>> copy;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                copy = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        if (!copy) copy = std::make_unique<std::vector<uint8_t>>();
+        copy->resize(bytes);
+        return {copy.release(), [keep = shared_from_this()](std::vector<uint8_t>* done) { keep->giveBack(done); }};
+    }
+
+private:
+    void giveBack(std::vector<uint8_t>* copy) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.emplace_back(copy);
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> spare_;
+};
+
+const SDL_Surface* SdlRenderer::keptFrame() const { return surface_ ? surface_ : lastFrame_; }
+
 Result<void> SdlRenderer::savePng(const std::string& path) {
-    SDL_Surface* frame = surface_ ? surface_ : lastFrame_;
-    std::string failure = frame ? encodeAndReplace(path, frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels),
-                                                   frame->pitch, *pool_)
-                                : kNoFrame;
-    if (failure.empty()) return Result<void>::success();
-    return Result<void>::failure(failure);
+    const SDL_Surface* frame = keptFrame();
+    if (!frame) return Result<void>::failure(kNoFrame);
+    return encodeAndReplace(path, frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch,
+                            Durability::synced);
 }
 
-std::function<std::string()> SdlRenderer::savePngLater(const std::string& path) {
-    SDL_Surface* frame = surface_ ? surface_ : lastFrame_;
-    if (!frame) return [] { return std::string(kNoFrame); };
+Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability durability) {
+    const SDL_Surface* frame = keptFrame();
+    if (!frame) return [] { return Result<void>::failure(kNoFrame); };
     const int w = frame->w, h = frame->h, pitch = w * 4;
-    auto pixels = std::make_shared<std::vector<uint8_t>>(size_t(pitch) * size_t(h));
+    auto pixels = copies_->take(size_t(pitch) * size_t(h));
     for (int y = 0; y < h; ++y)
         std::memcpy(pixels->data() + size_t(y) * size_t(pitch),
                     static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), size_t(pitch));
-    WorkerPool* pool = pool_.get();
-    return [path, w, h, pitch, pixels, pool] { return encodeAndReplace(path, w, h, pixels->data(), pitch, *pool); };
+    return [path, w, h, pitch, pixels, durability] {
+        return encodeAndReplace(path, w, h, pixels->data(), pitch, durability);
+    };
 }
 
 bool SdlRenderer::wantsFrame() const { return surface_ == nullptr || frameRequested_; }

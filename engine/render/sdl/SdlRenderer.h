@@ -51,8 +51,8 @@ public:
     void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     Result<void> savePng(const std::string& path) override;
-    // The frame's pixels copied now; the job encodes them on the renderer's threads and writes them.
-    std::function<std::string()> savePngLater(const std::string& path) override;
+    // The frame's pixels copied now; the job encodes and writes them.
+    SaveJob savePngLater(const std::string& path, Durability durability) override;
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }
 
@@ -85,6 +85,8 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void keepWindowFrame();
+    // The frame savePng writes: the surface headless, the copy kept after requestFrame() in a window.
+    const SDL_Surface* keptFrame() const;
     void drawBatched(const Frame& frame);
     bool drawDamage(const Frame& frame);
     std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
@@ -107,6 +109,8 @@ private:
     bool frameRequested_ = false;
     unsigned decodeThreads_;
     std::unique_ptr<WorkerPool> pool_;  // a thread a core; started with the renderer, before any library loads elsewhere
+    class FrameCopies;
+    std::shared_ptr<FrameCopies> copies_;
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

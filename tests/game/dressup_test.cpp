@@ -117,7 +117,7 @@ TEST_F(DressUpTest, TheArrowsAnswerWhileTheGridIsHiddenButNoThumbnailCanBePicked
     EXPECT_EQ(level()->shownPage(), 1);
     EXPECT_FALSE(node("grid")->visible());
     down(slot(kDresses, 1, 0));
-    EXPECT_FALSE(level()->isItemPicked());
+    EXPECT_FALSE(level()->isItemDragging());
     up(slot(kDresses, 1, 0));
     EXPECT_FALSE(node("selecItem")->visible());
 }
@@ -125,7 +125,6 @@ TEST_F(DressUpTest, TheArrowsAnswerWhileTheGridIsHiddenButNoThumbnailCanBePicked
 TEST_F(DressUpTest, PickingAThumbnailClosesTheWardrobeAndTheLiftSendsThePictureBack) {
     waitForTheBar();
     pick(kBelts, 2);
-    EXPECT_TRUE(level()->isItemPicked());
     EXPECT_TRUE(level()->isItemDragging());
     EXPECT_EQ(level()->pickedItemIndex(), 2);
     EXPECT_EQ(level()->pickedCategoryIndex(), kBelts);
@@ -140,7 +139,7 @@ TEST_F(DressUpTest, PickingAThumbnailClosesTheWardrobeAndTheLiftSendsThePictureB
     Vec2 lift{500, 400};
     move(lift);
     up(lift);
-    EXPECT_FALSE(level()->isItemPicked());
+    EXPECT_FALSE(level()->isItemDragging());
     EXPECT_FALSE(node("handP1")->visible());
     EXPECT_FALSE(gateOpen());
     advance(0.25 - kTick);
@@ -169,7 +168,6 @@ TEST_F(DressUpTest, ADressDroppedOnTheShoesZoneDoesNothingAndOnlyTheFingersPoint
     EXPECT_FALSE(node("dress")->visible());
 
     move(zone.center());
-    EXPECT_FALSE(level()->isItemPicked());
     EXPECT_FALSE(level()->isItemDragging());
     EXPECT_FALSE(node("handP0")->visible());
     double dropped = engine->time();
@@ -233,6 +231,21 @@ TEST_F(DressUpTest, APickWhileADroppedItemFliesWearsThatItemAndKeepsTheNewPictur
     advance(0.4);
     EXPECT_EQ(imageOf("belt"), "DressUp1/item_1/2.png");
     EXPECT_EQ(imageOf("dress"), "DressUp1/item_0/1.png");
+}
+
+// The next pick takes the picture over; the cheer of the item worn just before it still comes.
+TEST_F(DressUpTest, APickBetweenTheDressingAndItsCheerLeavesTheCheer) {
+    waitForTheBar();
+    pick(kDresses, 0);
+    move(at("rect1"));
+    double dropped = engine->time();
+    up(at("rect1"));
+    advance(0.6);
+    ASSERT_TRUE(node("dress")->visible());
+    pick(kBelts, 1);
+    advance(0.5);
+    EXPECT_THAT(effectTimes("sounds/completion.mp3"), front_test::AtTimes({dropped + 0.9}));
+    EXPECT_TRUE(level()->isItemDragging());
 }
 
 TEST_F(DressUpTest, APictureRaisedTo544GoesBackOverTheGridWithTheGateClosedForAQuarterSecond) {

@@ -64,7 +64,8 @@ void StepRunner::bindRow(Row& r, const std::string& file) {
     const Step& step = *r.step;
     r.touched = &resolve(step.touched, file, eng::Use::touched);
     r.dragged = step.dragged.empty() ? r.touched : &resolve(step.dragged, file, eng::Use::touched);
-    if (step.work != Work::Tap) r.target = &resolve(step.target, file, eng::Use::touched);
+    if (step.work == Work::Contact || step.work == Work::Rub)
+        r.target = &resolve(step.target, file, eng::Use::touched);
     r.rack = step.back.to.value_or(r.dragged->position());
     r.backChain = backChainOf(step, r.rack);
     for (const std::string& name : step.particles) r.particles.push_back(&resolveParticles(name, file));
@@ -197,7 +198,7 @@ std::optional<bool> StepRunner::touchBegan(eng::Vec2 world) {
 
 void StepRunner::touchMoved(eng::Vec2 world) {
     for (Row& r : rows)
-        if (r.ready && r.held) drag(r, world);
+        if (r.held) drag(r, world);
 }
 
 void StepRunner::touchEnded() {
@@ -205,6 +206,10 @@ void StepRunner::touchEnded() {
     for (Row& r : rows)
         if (r.held) giveBack(r);
 }
+
+void StepRunner::pickUp(const std::string& step, eng::Vec2 world) { pick(row(step), world); }
+
+void StepRunner::drop(const std::string& step) { contact(row(step)); }
 
 void StepRunner::pick(Row& r, eng::Vec2 world) {
     const Step& step = *r.step;
@@ -250,7 +255,7 @@ void StepRunner::drag(Row& r, eng::Vec2 world) {
     }
     bool keepsTrail = step.keepsTrail.value_or(step.work == Work::Contact && rules.contactKeepsTrail);
     if (!keepsTrail && level.touchTrail) level.touchTrail->stopSystem();
-    if (!meets(tool, *r.target)) return;
+    if (step.work == Work::Carry || !meets(tool, *r.target)) return;
     if (step.work == Work::Rub)
         rub(r);
     else

@@ -52,6 +52,12 @@ public:
     // Lift or cancel: every held tool goes back.
     void touchEnded();
 
+    // A carried step (Work::Carry): the level found its tool under the finger at WORLD, and the runner
+    // picks it up as at a touch-down; later the level's own test finds it dropped where it goes, and the
+    // step ends as at a contact.
+    void pickUp(const std::string& step, eng::Vec2 world);
+    void drop(const std::string& step);
+
     // CUES from now: at once up to the first wait, then as one chain on HOST (the layer if null). The
     // runner holds its own copy until the last chain running it ends or is stopped, so a temporary list
     // may be handed over.

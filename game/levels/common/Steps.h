@@ -147,6 +147,8 @@ enum class Work {
     Contact,  // the first contact of the tool with the target ends the step
     Rub,      // every move in contact fills the bar by 0.004; the move that finds it full ends the step
     Tap,      // a touch-down on the node ends the step
+    Carry,    // the level picks the tool up and drops it by rules of its own (StepRunner::pickUp, drop);
+              // the runner drags it and gives it back
 };
 
 // An opacity change of a rub: NODE by DELTA per move in contact.

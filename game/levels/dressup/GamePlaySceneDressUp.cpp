@@ -1,5 +1,7 @@
 #include "levels/dressup/GamePlaySceneDressUp.h"
 
+#include <vector>
+
 #include "app/Keys.h"
 #include "app/Screen.h"
 #include "engine/content/Particles.h"
@@ -16,9 +18,7 @@ const char* const kPickedVoices = "sounds/expressions/speaking/";
 const char* const kDroppedVoices = "sounds/expressions/";
 
 constexpr Vec2 kPictureHome{792, 300};    // where the dragged picture waits, hidden
-constexpr double kReturn = 0.25;          // the picture's way back, and the gate's closing
 constexpr double kToZone = 0.4;           // a dropped picture flies to its zone's centre
-constexpr double kCheerAfterDressing = 0.5;
 constexpr int kThumbnailZ = 3;
 constexpr int kDragItemZ = 1;
 constexpr Vec2 kSlotPositions[GamePlaySceneDressUp::kSlots] = {{68, 322}, {68, 215}, {68, 108}};
@@ -27,6 +27,24 @@ constexpr Vec2 kSlotPositions[GamePlaySceneDressUp::kSlots] = {{68, 322}, {68, 2
 constexpr double kBarIn = 4.0;
 const steps::Cues kOpening{steps::wait(kBarIn), steps::play("gridIn"), steps::sound("sounds/tool/startDress.mp3"),
                            steps::wait(2.0), steps::play("blink", steps::kLoop)};
+
+// A moment after the puppy is dressed.
+const steps::Cues kCheer{steps::wait(0.5), steps::sound("sounds/completion.mp3"), steps::burst(),
+                         steps::voice(kDroppedVoices)};
+
+// The picture in the hand is the level's one step, carried: the level picks it from the grid and drops
+// it on its category's zone; let go anywhere else or raised too high, it glides back to where it waits
+// and is hidden there, with the touch gate closed on the way.
+const char* const kPicture = "picture";
+std::vector<steps::Step> carriedPicture() {
+    using namespace steps;
+    // The gate closes before the sounds stop, so it closes in the return's first cues.
+    Cues putAway{closeGate()};
+    for (int c = 0; c < GamePlaySceneDressUp::kCategories; ++c) putAway.push_back(hide("handP" + std::to_string(c)));
+    return {{.name = kPicture, .work = Work::Carry, .touched = "selecItem", .showsHand = false,
+             .back = {.to = kPictureHome, .seconds = 0.25, .closesGate = false, .onLayer = true,
+                      .before = std::move(putAway), .after = {hide(kTool), openGate()}}}};
+}
 
 }  // namespace
 
@@ -67,7 +85,7 @@ std::string itemPicture(const std::string& folder, int i) { return folder + std:
 }  // namespace
 
 GamePlaySceneDressUp::GamePlaySceneDressUp(const Routes& routes, const LevelRow& row)
-    : LevelFrame(routes, row), runner(*this, {}) {}
+    : LevelFrame(routes, row), runner(*this, carriedPicture()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneDressUp::createScene(const Routes& routes, const LevelRow& row) {
     return sceneWith<GamePlaySceneDressUp>(routes, row);
@@ -213,47 +231,39 @@ bool GamePlaySceneDressUp::levelTouchBegan(const eng::Touch& touch, Vec2) {
 void GamePlaySceneDressUp::pickThumbnail(int i, Vec2 world) {
     if (flying) landFlyingItem();
     int c = currentCategory;
-    itemPicked = true;
     dragItem->setImage(itemPicture(categoryFolders[c] + "small/", i));
     pickedItem = i;
     dragItem->setPosition(sceneRoot->toNodeSpace(world));
     dragItem->setVisible(true);
     pickedCategory = c;
     handPointers[c]->setVisible(true);
-    if (dragItem->worldBoundingBox().contains(world)) {
-        music.playEffect(kSelectionSound, false);
-        itemDragging = true;
-    }
+    if (dragItem->worldBoundingBox().contains(world)) runner.pickUp(kPicture, world);
     playVoiceLine(kPickedVoices, 5, 1);
     hideThumbnails();
     itemGrid->setVisible(false);
 }
 
+bool GamePlaySceneDressUp::isItemDragging() const { return runner.isHeld(kPicture); }
+
 void GamePlaySceneDressUp::levelTouchMoved(const eng::Touch& touch, Vec2) {
-    if (!itemPicked || !itemDragging) return;
-    // The height is read where the previous move left the picture.
-    if (tooHigh(*dragItem))
-        cancelDrag();
-    else
-        dragItem->setPosition(sceneRoot->toNodeSpace(touch.location));
-    touchTrail->stopSystem();
-    // Only the picked category's zone counts, and only the finger's point in it.
+    if (!runner.isHeld(kPicture)) return;
+    runner.touchMoved(touch.location);
+    // Only the picked category's zone counts, and only the finger's point in it, even on the move that
+    // has just sent the picture back.
     if (screen::hits(*dropZones[pickedCategory], touch.location)) drop();
 }
 
 void GamePlaySceneDressUp::levelTouchEnded(const eng::Touch&, Vec2) {
     touchTrail->stopSystem();
-    if (itemDragging) cancelDrag();
+    runner.touchEnded();
 }
 
 void GamePlaySceneDressUp::drop() {
-    itemPicked = false;
-    itemDragging = false;
+    runner.drop(kPicture);
     handPointers[pickedCategory]->setVisible(false);
     flying = Worn{pickedCategory, pickedItem};
     using namespace eng::act;
-    dragItem->runAction(seq(moveTo(kToZone, dropZoneHome[pickedCategory]), call([this] { arrive(); }),
-                            delay(kCheerAfterDressing), call([this] { cheer(); })));
+    dragItem->runAction(seq(moveTo(kToZone, dropZoneHome[pickedCategory]), call([this] { arrive(); })));
 }
 
 void GamePlaySceneDressUp::arrive() {
@@ -262,20 +272,14 @@ void GamePlaySceneDressUp::arrive() {
     flying.reset();
     dragItem->setVisible(false);
     dragItem->setPosition(kPictureHome);
-}
-
-void GamePlaySceneDressUp::cheer() {
-    music.playEffect("sounds/completion.mp3", false);
-    celebrationBurst->resetSystem();
-    playVoiceLine(kDroppedVoices);
+    // On the layer, so that the next pick, which takes the picture over, leaves the cheer be.
+    runner.run(kCheer);
 }
 
 void GamePlaySceneDressUp::landFlyingItem() {
     // The picture is wanted under the finger again: the dropped item is worn at once, and cheered as usual.
     dragItem->stopAllActions();
     arrive();
-    using namespace eng::act;
-    runAction(seq(delay(kCheerAfterDressing), call([this] { cheer(); })));
 }
 
 void GamePlaySceneDressUp::dressPuppy(Worn worn) {
@@ -288,20 +292,6 @@ void GamePlaySceneDressUp::dressPuppy(Worn worn) {
         leftShoe->setVisible(true);
     }
     if (category.puppyAnimation) dogTimeline->play(category.puppyAnimation, false);
-}
-
-void GamePlaySceneDressUp::cancelDrag() {
-    music.disableSceneTouch();
-    music.stopAllEffect();
-    itemPicked = false;
-    itemDragging = false;
-    for (eng::Node* pointer : handPointers) pointer->setVisible(false);
-    using namespace eng::act;
-    dragItem->runAction(moveTo(kReturn, kPictureHome));
-    runAction(seq(delay(kReturn), call([this] {
-                      dragItem->setVisible(false);
-                      music.enableSceneTouch();
-                  })));
 }
 
 // --- the photo ---------------------------------------------------------------------------------

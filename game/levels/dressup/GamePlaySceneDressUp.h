@@ -41,8 +41,8 @@ public:
     // Wardrobe state, for tests.
     int shownCategory() const { return currentCategory; }
     int shownPage() const { return currentPage; }
-    bool isItemPicked() const { return itemPicked; }
-    bool isItemDragging() const { return itemDragging; }
+    // The picked picture follows the finger.
+    bool isItemDragging() const;
     int pickedItemIndex() const { return pickedItem; }
     int pickedCategoryIndex() const { return pickedCategory; }
     // Thumbnail SLOT of PAGE of CATEGORY, a child of the grid.
@@ -81,15 +81,12 @@ private:
     // The picture flies to its zone; there the item it shows is worn (arrive), and a moment later cheered.
     void drop();
     void arrive();
-    void cheer();
     // A pick while a dropped picture is still flying lands it first.
     void landFlyingItem();
     // Gives WORN's category's part (and the left shoe with the shoes) its item's picture.
     void dressPuppy(Worn worn);
-    // Sends the picture back over the grid with the touch gate closed for 0.25 s.
-    void cancelDrag();
 
-    StepRunner runner;  // no steps: it plays the opening's cues
+    StepRunner runner;  // carries the picture and plays the opening's cues
     eng::Node* sceneRoot = nullptr;
     eng::Timeline* sceneTimeline = nullptr;
     eng::Timeline* backgroundTimeline = nullptr;
@@ -112,8 +109,6 @@ private:
     eng::Vec2 dropZoneHome[kCategories];
     int currentCategory = 0;
     int currentPage = 0;
-    bool itemPicked = false;
-    bool itemDragging = false;
     int pickedItem = 0;
     int pickedCategory = 0;
     std::optional<Worn> flying;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -20,16 +21,17 @@ namespace {
 // mkstemp's six characters.
 constexpr size_t kPartialRandom = 6;
 
-bool isPartialName(const std::string& name) {
+// The name NAME is the partial file of, or none if it is no partial file's.
+std::optional<std::string_view> partialOf(std::string_view name) {
     size_t mark = name.rfind(kPartialMark);
-    if (mark == std::string::npos || mark == 0) return false;
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
     size_t tail = mark + kPartialMark.size();
-    if (name.size() - tail != kPartialRandom) return false;
+    if (name.size() - tail != kPartialRandom) return std::nullopt;
     for (size_t i = tail; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        if (!std::isalnum(c)) return false;
+        if (!std::isalnum(c)) return std::nullopt;
     }
-    return true;
+    return name.substr(0, mark);
 }
 
 std::string describe(const char* what, const std::string& path, int err) {
@@ -113,12 +115,23 @@ void Files::setWritableFolder(std::string folder) {
 std::string Files::writablePath(const std::string& fileName) const { return writable_ + "/" + fileName; }
 
 int Files::removePartialFiles() const {
+    return eng::removePartialFiles(writable_, [](std::string_view) { return true; }, 0);
+}
+
+int removePartialFiles(const std::string& folder, const std::function<bool(std::string_view)>& ours,
+                       int olderThan) {
     int removed = 0;
+    const std::time_t now = std::time(nullptr);
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(writable_, ec)) {
-        std::error_code kind;
-        if (!entry.is_regular_file(kind) || !isPartialName(entry.path().filename().string())) continue;
-        if (fs::remove(entry.path(), kind)) ++removed;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::optional<std::string_view> of = partialOf(name);
+        if (!of || !ours(*of)) continue;
+        // lstat: a link is never followed, and never taken for a file of ours.
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < olderThan)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
     }
     return removed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Asset lookup through search paths, the app's writable folder, and reading and replacing whole files.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ public:
     const std::string& writableFolder() const { return writable_; }
     std::string writablePath(const std::string& fileName) const;
     // Removes the partial files (see kPartialMark) a run that was killed left in the writable folder;
-    // returns how many went. Called once at start-up, before anything writes there.
+    // returns how many went. Called once at start-up, before anything writes there (the instance lock
+    // keeps every other run out of it).
     int removePartialFiles() const;
 
 private:
@@ -43,6 +45,16 @@ private:
 // A file being written goes to PATH + kPartialMark + six random characters beside PATH, and is
 // renamed to PATH only when whole.
 inline constexpr std::string_view kPartialMark = ".part-";
+
+// In a folder other runs may be writing too, a partial file untouched this long is a killed writer's:
+// a live one finishes or writes again well within it.
+inline constexpr int kStalePartialSeconds = 60;
+
+// Removes from FOLDER the partial files of the names OURS accepts (the name before the mark) that
+// nothing has changed for at least OLDER_THAN seconds: regular files only, never a link nor what it
+// points to. Returns how many went; a folder that cannot be read has none.
+int removePartialFiles(const std::string& folder, const std::function<bool(std::string_view name)>& ours,
+                       int olderThan);
 
 // Makes the folder PATH and every missing folder above it, each readable by the user alone (0700, as
 // the base directory rules ask of the folders an application makes); folders that exist keep their

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/base/Files.h"
 #include "engine/base/Product.h"
@@ -48,6 +50,23 @@ std::string datedName(std::time_t now, int copy) {
     return name + ".png";
 }
 
+// Whether NAME is one of datedName's, hidden as keepInAlbum writes it before it is whole.
+bool hiddenDatedName(std::string_view name) {
+    const std::string& product = eng::product().name;
+    const std::string head = product.empty() ? "." : "." + product + " ";
+    constexpr std::string_view kTail = ".png";
+    constexpr std::string_view kStamp = "0000-00-00 00.00.00";  // 0: a digit
+    if (name.size() != head.size() + kStamp.size() + kTail.size() || name.substr(0, head.size()) != head ||
+        name.substr(name.size() - kTail.size()) != kTail)
+        return false;
+    std::string_view stamp = name.substr(head.size(), kStamp.size());
+    for (size_t i = 0; i < kStamp.size(); ++i) {
+        bool fits = kStamp[i] == '0' ? std::isdigit(static_cast<unsigned char>(stamp[i])) != 0 : stamp[i] == kStamp[i];
+        if (!fits) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string picturesFolder() {
@@ -66,6 +85,8 @@ Result<std::string> keepInAlbum(const std::string& photo, const std::string& fol
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail("cannot make " + folder + ": " + ec.message());
+    // What a copy killed half-way left; one another game is writing now is too young to go.
+    removePartialFiles(folder, hiddenDatedName, kStalePartialSeconds);
     // Written whole beside the album under a hidden name, then given the first free dated name: a
     // photo cut short by a full disk or a kill never shows in the album, and an earlier one is never
     // replaced.

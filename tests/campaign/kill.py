@@ -13,6 +13,8 @@ The other files the game writes whole are killed too: photos kept in the album (
 a large photo again and again, through the game's own album code), where every photo under an album
 name must be the photo whole; and the mixdown of the level's play (--record-audio), which must not
 be found under its name cut short, nor replace a whole recording of an earlier run with a cut one.
+The next photo, and the next recording to the same name, remove the partial file a kill left there
+(made old first: those folders may be shared, so a young one is spared as another run's).
 """
 import argparse
 import os
@@ -90,7 +92,7 @@ def one_kill(build, level, folder, delay, run):
     with open(trace, encoding="utf-8") as f:
         if '"tag":"Store"' in f.read():
             return "the next start did not take the settings file"
-    leftovers = [n for n in os.listdir(data) if ".part-" in n]
+    leftovers = partials(data)
     if leftovers:
         return "partial files left after the next start: %s" % leftovers
     return None
@@ -105,6 +107,18 @@ def kill_at_random(command, folder, delay):
         process.wait()
 
 
+def partials(folder):
+    return [n for n in os.listdir(folder) if ".part-" in n] if os.path.isdir(folder) else []
+
+
+def age_partials(folder):
+    """Makes the partial files in FOLDER as old as those of a kill long ago: in a folder other runs may
+    write to, the sweep spares young ones, which may be another run's writes in progress."""
+    old = time.time() - 3600
+    for name in partials(folder):
+        os.utime(os.path.join(folder, name), (old, old), follow_symlinks=False)
+
+
 def one_album_kill(build, photo, folder, delay):
     """What went wrong with the album after a kill during its copies, or None."""
     album = os.path.join(folder, "album")
@@ -117,6 +131,12 @@ def one_album_kill(build, photo, folder, delay):
         with open(os.path.join(album, name), "rb") as f:
             if f.read() != whole:
                 return "a cut photo in the album: " + name
+    age_partials(album)
+    after = campaign.run([campaign.album_keeper(build), photo, album, "1"], folder, 60)
+    if after.status != 0:
+        return "the next photo failed: " + after.describe()
+    if partials(album):
+        return "partial files left in the album after the next photo: %s" % partials(album)
     return None
 
 
@@ -140,6 +160,15 @@ def one_mixdown_kill(build, level, folder, delay, earlier):
         return "the earlier recording is gone" if earlier else None
     if not whole_wav(wav):
         return "a cut recording under its name"
+    age_partials(folder)
+    empty = os.path.join(folder, "empty.txt")
+    open(empty, "w").close()
+    after = campaign.run(campaign.game_command(build, empty, os.path.join(folder, "data"), extra=["--record-audio", wav]),
+                         folder, 60)
+    if after.status != 0:
+        return "the next recording failed: " + after.describe()
+    if partials(folder):
+        return "partial files left beside the recording after the next one: %s" % partials(folder)
     return None
 
 

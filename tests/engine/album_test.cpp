@@ -1,9 +1,12 @@
 // The desktop's album: where the pictures folder is, and dated copies that never replace each other.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/base/Product.h"
 #include "engine/core/Scene.h"
 #include "engine/system/PhotoAlbum.h"
@@ -107,6 +111,36 @@ TEST_F(AlbumTest, APhotoThatCannotBeWrittenWholeIsNotKept) {
     EXPECT_FALSE(kept) << "kept " << *kept;
     EXPECT_NE(kept.error().find("cannot write"), std::string::npos) << kept.error();
     EXPECT_TRUE(fs::is_empty(album)) << "neither a cut photo nor a partial file is left";
+}
+
+// A kill during a copy leaves the photo's hidden partial file in the user's folder; the next photo takes
+// it away, and nothing else: not another program's hidden files, nor a copy young enough to be live.
+TEST_F(AlbumTest, TheNextPhotoSweepsTheHiddenPartialACopyKilledLongAgoLeft) {
+    eng::setProduct({"Kennel Club", "kennel", ""});
+    fs::path album = home / "Pictures";
+    fs::create_directories(album);
+    const std::string killed = ".Kennel Club 2023-11-14 22.13.20.png.part-Ab12Cd";
+    const std::string kept[] = {
+        ".Kennel Club 2023-11-14 22.13.21.png.part-Young1",  // young: another game may be copying it now
+        ".Other App 2023-11-14 22.13.20.png.part-Ab12Cd",
+        ".Kennel Club notes.png.part-Ab12Cd",
+        "Kennel Club 2023-11-14 22.13.20.png.part-Ab12Cd",
+    };
+    const std::time_t then = std::time(nullptr) - 2 * eng::kStalePartialSeconds;
+    for (const std::string& name : kept) std::ofstream(album / name) << "x";
+    std::ofstream(album / killed) << "cut";
+    for (const std::string& name : {killed, kept[1], kept[2], kept[3]}) {
+        const timespec old[2] = {{then, 0}, {then, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (album / name).c_str(), old, 0), 0) << name;
+    }
+    fs::path photo = home / "GalleryImageName.png";
+    std::ofstream(photo, std::ios::binary) << "whole";
+    auto taken = eng::keepInAlbum(photo.string(), album.string(), 1700000000);
+    eng::setProduct({});
+    ASSERT_TRUE(taken) << taken.error();
+    EXPECT_FALSE(fs::exists(album / killed));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(album / name)) << name;
+    EXPECT_EQ(read(*taken), "whole");
 }
 
 TEST_F(AlbumTest, AWrittenCaptureIsHandedToThePlatformToKeepAndAFailedOneIsNot) {

@@ -1,9 +1,11 @@
 // Reading and replacing whole files, and the partial files a killed run leaves behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -143,6 +145,41 @@ TEST_F(FilesTest, StartUpRemovesOnlyThePartialFilesOfTheWritableFolder) {
     files.setWritableFolder(folder.string());
     EXPECT_EQ(files.removePartialFiles(), 3);
     EXPECT_EQ(names(), kept);
+}
+
+// A folder other runs share (the album, a recording's folder): only old regular partial files of the
+// sweeper's own names go; a young one may be another run's write in progress.
+TEST_F(FilesTest, ASharedFolderLosesOnlyTheStaleRegularPartialFilesOfItsOwnNames) {
+    enum Kind { File, Link, Folder };
+    struct Planted {
+        const char* name;
+        Kind kind;
+        bool stale, goes;
+    };
+    const Planted planted[] = {
+        {"own.wav.part-a1B2c3", File, true, true},
+        {"own.wav.part-Young1", File, false, false},
+        {"own.wav.part-Link01", Link, true, false},
+        {"own.wav.part-Dir001", Folder, true, false},
+        {"other.wav.part-a1B2c3", File, true, false},
+        {"own.wav", File, true, false},
+    };
+    write("target", "not ours");
+    for (const Planted& p : planted) {
+        if (p.kind == File) write(p.name, "x");
+        if (p.kind == Link) fs::create_symlink(path("target"), path(p.name));
+        if (p.kind == Folder) fs::create_directories(path(p.name));
+        const std::time_t then = std::time(nullptr) - 2 * eng::kStalePartialSeconds;
+        const timespec old[2] = {{then, 0}, {then, 0}};
+        if (p.stale) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, path(p.name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << p.name;
+        }
+    }
+    EXPECT_EQ(eng::removePartialFiles(folder.string(), [](std::string_view of) { return of == "own.wav"; },
+                                      eng::kStalePartialSeconds),
+              1);
+    for (const Planted& p : planted) EXPECT_EQ(names().count(p.name), p.goes ? 0u : 1u) << p.name;
+    EXPECT_EQ(eng::readFile(path("target")).value_or(""), "not ours") << "a link is never followed";
 }
 
 // Content names what it loads: no name may lead out of the assets, whatever a scene or particle file

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/audio/sdl/MixerLibrary.h"
 #include "engine/base/Files.h"
@@ -77,6 +79,11 @@ Result<std::unique_ptr<MixdownAudio>> MixdownAudio::open(const std::string& wavP
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
+    const std::filesystem::path wav(wavPath);
+    // A recording to this name that a kill cut short; one another run is making now is too young to go.
+    const std::string named = wav.filename().string();
+    removePartialFiles(wav.parent_path().empty() ? "." : wav.parent_path().string(),
+                       [&named](std::string_view name) { return name == named; }, kStalePartialSeconds);
     std::string partial = wavPath + std::string(kPartialMark) + "XXXXXX";
     int fd = ::mkstemp(partial.data());
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");

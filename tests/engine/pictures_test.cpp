@@ -108,7 +108,9 @@ TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
                 frame[size_t(y) * pitch + x] = v;
                 want.push_back(v);
             }
-        auto png = eng::encodePng(c.width, c.height, frame.data(), pitch);
+        std::vector<uint8_t> rows(eng::pngRowsSize(c.width, c.height));
+        eng::toPngRows(c.width, c.height, frame.data(), pitch, rows.data());
+        auto png = eng::encodePng(c.width, c.height, rows.data());
         ASSERT_TRUE(png) << png.error();
         png_image image{};
         image.version = PNG_IMAGE_VERSION;

@@ -214,35 +214,35 @@ void putChunk(std::string& out, const char* type, const void* data, size_t lengt
     putBe32(out, libdeflate_crc32(0, out.data() + start, length + 4));
 }
 
-// Each row a 0 (no filter) and then its pixels' red, green, blue and alpha.
-void toPngRows(int width, int height, const uint8_t* pixels, int pitch, uint8_t* out) {
+}  // namespace
+
+size_t pngRowsSize(int width, int height) { return (size_t(width) * 4 + 1) * size_t(height); }
+
+void toPngRows(int width, int height, const uint8_t* pixels, int pitch, uint8_t* rows) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = pixels + size_t(y) * size_t(pitch);
-        *out++ = 0;
-        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        *rows++ = 0;
+        for (int x = 0; x < width; ++x, in += 4, rows += 4) {
             uint32_t bgra;
             std::memcpy(&bgra, in, 4);
             const uint32_t rgba = (bgra & 0xFF00FF00u) | (bgra >> 16 & 0xFFu) | (bgra & 0xFFu) << 16;
-            std::memcpy(out, &rgba, 4);
+            std::memcpy(rows, &rgba, 4);
         }
     }
 }
 
-}  // namespace
-
 // The fastest level: snapshots and photos are packed while the game plays on, and the next levels
-// take twice the time for less than 1% less. The buffers stay with the thread, whose next frame
-// then touches no fresh memory.
-Result<std::string> encodePng(int width, int height, const uint8_t* pixels, int pitch) {
+// take twice the time for less than 1% less.
+Result<std::string> encodePng(int width, int height, const uint8_t* rows) {
     constexpr int kLevel = 1;
-    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
         libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
-    thread_local std::vector<uint8_t> rows, stream;
     if (!packer) return Result<std::string>::failure("cannot encode the frame as PNG: no memory for the compressor");
-    rows.resize((size_t(width) * 4 + 1) * size_t(height));
-    toPngRows(width, height, pixels, pitch, rows.data());
-    stream.resize(libdeflate_zlib_compress_bound(packer.get(), rows.size()));
-    const size_t packed = libdeflate_zlib_compress(packer.get(), rows.data(), rows.size(), stream.data(), stream.size());
+    const size_t size = pngRowsSize(width, height);
+    const size_t bound = libdeflate_zlib_compress_bound(packer.get(), size);
+    // Left unset: only the part packed into is touched, a tenth of it for the game's frames.
+    std::unique_ptr<uint8_t[]> stream(new uint8_t[bound]);
+    const size_t packed = libdeflate_zlib_compress(packer.get(), rows, size, stream.get(), bound);
     if (packed == 0) return Result<std::string>::failure("cannot encode the frame as PNG: the compressor failed");
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
@@ -254,7 +254,7 @@ Result<std::string> encodePng(int width, int height, const uint8_t* pixels, int 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     png.reserve(8 + 25 + packed + 12 + 12);
     putChunk(png, "IHDR", header, sizeof header);
-    putChunk(png, "IDAT", stream.data(), packed);
+    putChunk(png, "IDAT", stream.get(), packed);
     putChunk(png, "IEND", nullptr, 0);
     return Result<std::string>::success(std::move(png));
 }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/base/BigBlocks.h"
 #include "engine/base/Files.h"
 #include "engine/base/Parallel.h"
 #include "engine/render/NullRenderer.h"
@@ -430,64 +431,68 @@ void SdlRenderer::keepWindowFrame() {
 
 namespace {
 
-// A full disk must not leave a cut picture that reads as a success.
-Result<void> encodeAndReplace(const std::string& path, int w, int h, const uint8_t* pixels, int pitch,
-                              Durability durability) {
-    auto png = encodePng(w, h, pixels, pitch);
-    return png ? replaceFile(path, *png, durability) : Result<void>::failure(png.error());
-}
-
 const char* const kNoFrame = "no frame kept; call requestFrame() before the frame to save";
 
 }  // namespace
 
-// Copies of frames waiting to be written, kept for the next: a fresh 2.4 MB buffer costs the main
-// thread a page fault every 4 KiB.
+// Frames waiting to be written, as PNG rows, in blocks kept for the next: fresh memory costs the main
+// thread a page fault every 4 KiB, a block from huge pages far fewer.
 class SdlRenderer::FrameCopies : public std::enable_shared_from_this<FrameCopies> {
 public:
-    std::shared_ptr<std::vector<uint8_t>> take(size_t bytes) {
-        std::unique_ptr<std::vector<uint8_t>> copy;
+    struct Copy {
+        int width = 0, height = 0;
+        std::shared_ptr<uint8_t> rows;
+    };
+
+    ~FrameCopies() {
+        for (auto& [block, bytes] : spare_) freeBig(block, bytes);
+    }
+
+    // The rows of FRAME, or null rows if there is no memory for them.
+    Copy take(const SDL_Surface& frame) {
+        const size_t bytes = pngRowsSize(frame.w, frame.h);
+        void* block = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!spare_.empty()) {
-                copy = std::move(spare_.back());
-                spare_.pop_back();
+            auto fits = std::find_if(spare_.begin(), spare_.end(), [bytes](auto& spare) { return spare.second == bytes; });
+            if (fits != spare_.end()) {
+                block = fits->first;
+                spare_.erase(fits);
             }
         }
-        if (!copy) copy = std::make_unique<std::vector<uint8_t>>();
-        copy->resize(bytes);
-        return {copy.release(), [keep = shared_from_this()](std::vector<uint8_t>* done) { keep->giveBack(done); }};
+        if (!block) block = allocateBig(bytes);
+        if (!block) return {};
+        auto* rows = static_cast<uint8_t*>(block);
+        toPngRows(frame.w, frame.h, static_cast<const uint8_t*>(frame.pixels), frame.pitch, rows);
+        return {frame.w, frame.h,
+                std::shared_ptr<uint8_t>(rows, [keep = shared_from_this(), bytes](uint8_t* done) {
+                    keep->giveBack(done, bytes);
+                })};
     }
 
 private:
-    void giveBack(std::vector<uint8_t>* copy) {
+    void giveBack(void* block, size_t bytes) {
         std::lock_guard<std::mutex> lock(mutex_);
-        spare_.emplace_back(copy);
+        spare_.emplace_back(block, bytes);
     }
 
     std::mutex mutex_;
-    std::vector<std::unique_ptr<std::vector<uint8_t>>> spare_;
+    std::vector<std::pair<void*, size_t>> spare_;
 };
 
 const SDL_Surface* SdlRenderer::keptFrame() const { return surface_ ? surface_ : lastFrame_; }
 
-Result<void> SdlRenderer::savePng(const std::string& path) {
-    const SDL_Surface* frame = keptFrame();
-    if (!frame) return Result<void>::failure(kNoFrame);
-    return encodeAndReplace(path, frame->w, frame->h, static_cast<const uint8_t*>(frame->pixels), frame->pitch,
-                            Durability::synced);
-}
+Result<void> SdlRenderer::savePng(const std::string& path) { return savePngLater(path, Durability::synced)(); }
 
+// A full disk must not leave a cut picture that reads as a success.
 Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability durability) {
     const SDL_Surface* frame = keptFrame();
     if (!frame) return [] { return Result<void>::failure(kNoFrame); };
-    const int w = frame->w, h = frame->h, pitch = w * 4;
-    auto pixels = copies_->take(size_t(pitch) * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels->data() + size_t(y) * size_t(pitch),
-                    static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), size_t(pitch));
-    return [path, w, h, pitch, pixels, durability] {
-        return encodeAndReplace(path, w, h, pixels->data(), pitch, durability);
+    FrameCopies::Copy copy = copies_->take(*frame);
+    if (!copy.rows) return [] { return Result<void>::failure("no memory to keep the frame"); };
+    return [path, copy, durability] {
+        auto png = encodePng(copy.width, copy.height, copy.rows.get());
+        return png ? replaceFile(path, *png, durability) : Result<void>::failure(png.error());
     };
 }
 

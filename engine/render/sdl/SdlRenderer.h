@@ -51,7 +51,7 @@ public:
     void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     Result<void> savePng(const std::string& path) override;
-    // The frame's pixels copied now; the job encodes and writes them.
+    // The frame's pixels copied now; the job packs and writes them.
     SaveJob savePngLater(const std::string& path, Durability durability) override;
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }

@@ -216,13 +216,28 @@ void putChunk(std::string& out, const char* type, const void* data, size_t lengt
 
 }  // namespace
 
-size_t pngRowsSize(int width, int height) { return (size_t(width) * 4 + 1) * size_t(height); }
-
-void toPngRows(int width, int height, const uint8_t* pixels, int pitch, uint8_t* rows) {
+PngRows pngRowsOf(int width, int height, const uint8_t* pixels, int pitch) {
+    uint32_t alpha = 0xFF000000u;
     for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * size_t(pitch);
+        for (int x = 0; x < width; ++x) {
+            uint32_t bgra;
+            std::memcpy(&bgra, row + size_t(x) * 4, 4);
+            alpha &= bgra;
+        }
+    }
+    return {width, height, (alpha & 0xFF000000u) == 0xFF000000u ? 3 : 4};
+}
+
+void toPngRows(const PngRows& layout, const uint8_t* pixels, int pitch, uint8_t* rows) {
+    for (int y = 0; y < layout.height; ++y) {
         const uint8_t* in = pixels + size_t(y) * size_t(pitch);
         *rows++ = 0;
-        for (int x = 0; x < width; ++x, in += 4, rows += 4) {
+        if (layout.channels == 3) {
+            for (int x = 0; x < layout.width; ++x, in += 4, rows += 3) rows[0] = in[2], rows[1] = in[1], rows[2] = in[0];
+            continue;
+        }
+        for (int x = 0; x < layout.width; ++x, in += 4, rows += 4) {
             uint32_t bgra;
             std::memcpy(&bgra, in, 4);
             const uint32_t rgba = (bgra & 0xFF00FF00u) | (bgra >> 16 & 0xFFu) | (bgra & 0xFFu) << 16;
@@ -233,24 +248,23 @@ void toPngRows(int width, int height, const uint8_t* pixels, int pitch, uint8_t*
 
 // The fastest level: snapshots and photos are packed while the game plays on, and the next levels
 // take twice the time for less than 1% less.
-Result<std::string> encodePng(int width, int height, const uint8_t* rows) {
+Result<std::string> encodePng(const PngRows& layout, const uint8_t* rows) {
     constexpr int kLevel = 1;
     std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> packer(
         libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
     if (!packer) return Result<std::string>::failure("cannot encode the frame as PNG: no memory for the compressor");
-    const size_t size = pngRowsSize(width, height);
-    const size_t bound = libdeflate_zlib_compress_bound(packer.get(), size);
+    const size_t bound = libdeflate_zlib_compress_bound(packer.get(), layout.size());
     // Left unset: only the part packed into is touched, a tenth of it for the game's frames.
     std::unique_ptr<uint8_t[]> stream(new uint8_t[bound]);
-    const size_t packed = libdeflate_zlib_compress(packer.get(), rows, size, stream.get(), bound);
+    const size_t packed = libdeflate_zlib_compress(packer.get(), rows, layout.size(), stream.get(), bound);
     if (packed == 0) return Result<std::string>::failure("cannot encode the frame as PNG: the compressor failed");
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
-        header[i] = uint8_t(uint32_t(width) >> (24 - 8 * i));
-        header[4 + i] = uint8_t(uint32_t(height) >> (24 - 8 * i));
+        header[i] = uint8_t(uint32_t(layout.width) >> (24 - 8 * i));
+        header[4 + i] = uint8_t(uint32_t(layout.height) >> (24 - 8 * i));
     }
-    header[8] = 8;  // bits a channel
-    header[9] = 6;  // red, green, blue, alpha
+    header[8] = 8;                                // bits a channel
+    header[9] = layout.channels == 3 ? 2 : 6;    // red, green, blue (and alpha)
     std::string png("\x89PNG\r\n\x1a\n", 8);
     png.reserve(8 + 25 + packed + 12 + 12);
     putChunk(png, "IHDR", header, sizeof header);

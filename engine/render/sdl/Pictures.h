@@ -15,11 +15,18 @@ Result<void> decodePicture(const std::string& bytes, int width, int height, uint
 
 // A frame is written in two steps: its pixels copied at once as the rows a PNG holds, then packed,
 // on any thread. The rows are stored unfiltered, each a 0 and then its pixels' red, green, blue and
-// alpha: flat art packs about as small so, and it is the cheapest form to make.
-size_t pngRowsSize(int width, int height);
-// WIDTH x HEIGHT ARGB8888 pixels (rows PITCH bytes apart) as PNG rows into ROWS, of pngRowsSize bytes.
-void toPngRows(int width, int height, const uint8_t* pixels, int pitch, uint8_t* rows);
-// The bytes of a PNG with alpha holding ROWS, as toPngRows made them.
-Result<std::string> encodePng(int width, int height, const uint8_t* rows);
+// (unless every pixel is opaque) alpha: flat art packs about as small so, and it is the cheapest form
+// to make.
+struct PngRows {
+    int width = 0, height = 0;
+    int channels = 4;  // 3 when every pixel is opaque
+    size_t size() const { return (size_t(width) * size_t(channels) + 1) * size_t(height); }
+};
+// How the rows of WIDTH x HEIGHT ARGB8888 pixels (rows PITCH bytes apart) are laid out.
+PngRows pngRowsOf(int width, int height, const uint8_t* pixels, int pitch);
+// The pixels as LAYOUT's rows into ROWS, of LAYOUT.size() bytes.
+void toPngRows(const PngRows& layout, const uint8_t* pixels, int pitch, uint8_t* rows);
+// The bytes of a PNG holding ROWS, as toPngRows made them.
+Result<std::string> encodePng(const PngRows& layout, const uint8_t* rows);
 
 }  // namespace eng

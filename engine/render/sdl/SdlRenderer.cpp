@@ -440,7 +440,7 @@ const char* const kNoFrame = "no frame kept; call requestFrame() before the fram
 class SdlRenderer::FrameCopies : public std::enable_shared_from_this<FrameCopies> {
 public:
     struct Copy {
-        int width = 0, height = 0;
+        PngRows layout;
         std::shared_ptr<uint8_t> rows;
     };
 
@@ -450,7 +450,9 @@ public:
 
     // The rows of FRAME, or null rows if there is no memory for them.
     Copy take(const SDL_Surface& frame) {
-        const size_t bytes = pngRowsSize(frame.w, frame.h);
+        const auto* pixels = static_cast<const uint8_t*>(frame.pixels);
+        const PngRows layout = pngRowsOf(frame.w, frame.h, pixels, frame.pitch);
+        const size_t bytes = layout.size();
         void* block = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -463,8 +465,8 @@ public:
         if (!block) block = allocateBig(bytes);
         if (!block) return {};
         auto* rows = static_cast<uint8_t*>(block);
-        toPngRows(frame.w, frame.h, static_cast<const uint8_t*>(frame.pixels), frame.pitch, rows);
-        return {frame.w, frame.h,
+        toPngRows(layout, pixels, frame.pitch, rows);
+        return {layout,
                 std::shared_ptr<uint8_t>(rows, [keep = shared_from_this(), bytes](uint8_t* done) {
                     keep->giveBack(done, bytes);
                 })};
@@ -491,7 +493,7 @@ Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability 
     FrameCopies::Copy copy = copies_->take(*frame);
     if (!copy.rows) return [] { return Result<void>::failure("no memory to keep the frame"); };
     return [path, copy, durability] {
-        auto png = encodePng(copy.width, copy.height, copy.rows.get());
+        auto png = encodePng(copy.layout, copy.rows.get());
         return png ? replaceFile(path, *png, durability) : Result<void>::failure(png.error());
     };
 }

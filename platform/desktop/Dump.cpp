@@ -48,7 +48,7 @@ Json dumpStage(const eng::Engine& engine) {
 }
 
 eng::Result<void> writeDump(const eng::Engine& engine, const std::string& path) {
-    return eng::replaceFile(path, dumpStage(engine).dump(1) + '\n');
+    return eng::replaceFile(path, dumpStage(engine).dump(1) + '\n', eng::Durability::renamed);
 }
 
 }  // namespace desktop

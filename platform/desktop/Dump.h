@@ -16,7 +16,7 @@ namespace desktop {
 
 // The tree of ENGINE's running scene; "scene" and "root" are null when no scene runs.
 nlohmann::ordered_json dumpStage(const eng::Engine& engine);
-// Writes dumpStage to PATH.
+// Writes dumpStage to PATH, renamed into place whole but not synced (a run's output, not the player's).
 eng::Result<void> writeDump(const eng::Engine& engine, const std::string& path);
 
 }  // namespace desktop

@@ -4,11 +4,14 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/base/Files.h"
@@ -458,6 +461,51 @@ TEST_F(SoftwareRenderTest, AnOpaquePictureCoversAsItIsAndBlendsWhenFaded) {
         renderer->endFrame();
         expectNear(at(kW / 4, kH / 2), {250, 120, 30}, 0, "as it is");
         expectNear(at(kW * 3 / 4, kH / 2), {135, 80, 125}, 3, "half faded, over the clear colour");
+    }
+}
+
+// A picture copied scaled and blended is drawn by the engine's own loop; it gives SDL's scaled copy
+// byte for byte, over any pixels, at any size and place, partly clear or opaque or in between. At the
+// design's own size, where copies sample the nearest texel.
+TEST(SdlRendererCopies, AScaledCopyIsSdlsScaledCopyByteForByte) {
+    constexpr int kW = 960, kH = 640;
+    auto made = eng::SdlRenderer::offscreen(kW, kH);
+    ASSERT_TRUE(made) << made.error();
+    auto renderer = made.take();
+    std::mt19937 random(11);
+    auto noise = [&](int w, int h, bool opaque) {
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(random());
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = opaque ? 255 : std::array<uint8_t, 4>{0, 255, rgba[i], 128}[random() % 4];
+        return renderer->createTexture(w, h, rgba.data());
+    };
+    auto frame = [&](const eng::Texture& background, const std::function<void()>& then) {
+        renderer->beginFrame({0, 0, 0, 255});
+        const auto v = quad(0, 0, kW, kH, {255, 255, 255, 255});
+        renderer->drawTriangles(&background, v.data(), int(v.size()));
+        then();
+        renderer->endFrame();
+        SDL_Surface* s = renderer->surface();
+        return std::vector<uint8_t>(static_cast<uint8_t*>(s->pixels), static_cast<uint8_t*>(s->pixels) + s->pitch * kH);
+    };
+    auto background = noise(kW, kH, true);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int w = 1 + int(random() % 200), h = 1 + int(random() % 200);
+        auto picture = noise(w, h, false);
+        const float x0 = float(random() % 700) + 0.25f, y0 = float(random() % 400) + 0.5f;
+        const float x1 = x0 + 1 + float(random() % 250) + 0.5f, y1 = y0 + 1 + float(random() % 230);
+        const auto ours = frame(*background, [&] {
+            const auto v = quad(x0, y0, x1, y1, {255, 255, 255, 255});
+            renderer->drawTriangles(picture.get(), v.data(), int(v.size()));
+        });
+        const SDL_FRect target{x0, kH - y1, x1 - x0, y1 - y0};
+        const auto sdls = frame(*background, [&] {
+            const SDL_Rect whole{0, 0, w, h};
+            SDL_RenderCopyF(renderer->sdlRenderer(), renderer->sdlTexture(*picture), &whole, &target);
+        });
+        EXPECT_TRUE(ours == sdls) << w << " x " << h << " onto " << target.x << ", " << target.y << " " << target.w
+                                  << " x " << target.h;
     }
 }
 

@@ -53,7 +53,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     placeArea();
-    if (device_->software) software_ = std::make_unique<SoftwareDrawer>(renderer_);
+    if (device_->software) software_ = std::make_unique<SoftwareDrawer>(renderer_, surface_);
     if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
 }
 

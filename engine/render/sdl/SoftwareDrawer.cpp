@@ -292,10 +292,66 @@ void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t fr
     if (unblended) SDL_SetTextureBlendMode(paint, SDL_BLENDMODE_NONE);
     if (skipsHole)
         copyAround(paint, hole, source, target, flip);
-    else
+    else if (unblended || modulated || flip || !blendScaled(paint, source, target))
         SDL_RenderCopyExF(renderer_, paint, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
     if (unblended) SDL_SetTextureBlendMode(paint, SDL_BLENDMODE_BLEND);
     if (modulated) unmodulate(paint);
+}
+
+namespace {
+
+// One row of SDL's blended copy: straight alpha over, each channel divided by 255 exactly; texels fully
+// clear leave the pixel as it is and fully opaque ones replace it, as that arithmetic gives.
+void blendRow(const Uint32* texels, const std::vector<int>& columns, Uint32* pixels) {
+    for (size_t x = 0; x < columns.size(); ++x) {
+        const Uint32 s = texels[columns[x]];
+        const Uint32 a = s >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            pixels[x] = s;
+            continue;
+        }
+        const Uint32 d = pixels[x], keep = 255 - a;
+        auto channel = [&](int shift) {
+            const Uint32 c = ((s >> shift) & 0xFF) * a / 255;
+            return (c + keep * ((d >> shift) & 0xFF) / 255) << shift;
+        };
+        pixels[x] = (a + keep * (d >> 24) / 255) << 24 | channel(16) | channel(8) | channel(0);
+    }
+}
+
+}  // namespace
+
+// SDL's scaled copy with blending goes pixel by pixel through its generic blitter, several times a
+// plain copy's cost. This is the same copy: the target cut to whole pixels as SDL cuts it, the texel
+// nearest each pixel's centre in its 16.16 steps, the same blend. False where SDL would do more (a clip,
+// a target reaching past the viewport, linear sampling): SDL then copies.
+bool SoftwareDrawer::blendScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+    if (scaleMode_ != SDL_ScaleModeNearest || SDL_RenderIsClipEnabled(renderer_) || !(target.x >= 0 && target.y >= 0))
+        return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int w = int(target.w), h = int(target.h), left = int(target.x), top = int(target.y);
+    if (w <= 0 || h <= 0 || (w == source.w && h == source.h) || left + w > viewport.w || top + h > viewport.h)
+        return false;
+    SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    void* texels = nullptr;
+    int pitch = 0;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockTexture(texture, &source, &texels, &pitch) != 0)
+        return false;
+    // What SDL still holds of earlier calls lands first.
+    SDL_RenderFlush(renderer_);
+    const Uint32 stepX = (Uint32(source.w) << 16) / Uint32(w), stepY = (Uint32(source.h) << 16) / Uint32(h);
+    columns_.resize(size_t(w));
+    for (Uint32 x = 0, at = stepX / 2; x < Uint32(w); ++x, at += stepX) columns_[x] = int(at >> 16);
+    auto* row0 = static_cast<Uint8*>(surface->pixels) + size_t(viewport.y + top) * size_t(surface->pitch) +
+                 size_t(viewport.x + left) * 4;
+    for (Uint32 y = 0, at = stepY / 2; y < Uint32(h); ++y, at += stepY) {
+        const auto* texelRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texels) + size_t(at >> 16) * size_t(pitch));
+        blendRow(texelRow, columns_, reinterpret_cast<Uint32*>(row0 + size_t(y) * size_t(surface->pitch)));
+    }
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 // SOURCE less HOLE, in up to four bands (above, below, left and right of it), each copied where it

@@ -19,7 +19,8 @@ class SdlTexture;
 
 class SoftwareDrawer {
 public:
-    explicit SoftwareDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // SURFACE: the renderer's offscreen target, null for a window's.
+    SoftwareDrawer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
 
     // VERTICES (COUNT a multiple of 3, positions in target pixels) onto a WIDTH x HEIGHT pixel target;
     // TEXTURE (decoded) may be null for flat colour. FRAME counts the frames drawn, for steady colours.
@@ -43,6 +44,7 @@ private:
     };
     void drawRect(SdlTexture* texture, const Rect& rect, uint64_t frame);
     void drawTurned(SdlTexture* texture, const Turned& turned, uint64_t frame);
+    bool blendScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
     void copyAround(SDL_Texture* texture, const SDL_Rect& hole, const SDL_Rect& source, const SDL_FRect& target,
                     int flip);
     void appendTriangle(const SDL_Vertex* three);
@@ -55,6 +57,8 @@ private:
     void flushTriangles(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_;
+    std::vector<int> columns_;  // a scaled copy's texel column for each pixel
     std::vector<SDL_Vertex> triangles_, polygon_, side_;
     float width_ = 0, height_ = 0;
     int textureW_ = 0, textureH_ = 0;

@@ -464,10 +464,10 @@ TEST_F(SoftwareRenderTest, AnOpaquePictureCoversAsItIsAndBlendsWhenFaded) {
     }
 }
 
-// A picture copied scaled and blended is drawn by the engine's own loop; it gives SDL's scaled copy
-// byte for byte, over any pixels, at any size and place, partly clear or opaque or in between. At the
-// design's own size, where copies sample the nearest texel.
-TEST(SdlRendererCopies, AScaledCopyIsSdlsScaledCopyByteForByte) {
+// A picture copied scaled or in a colour, blended, is drawn by the engine's own loop; it gives SDL's
+// copy byte for byte, over any pixels, at any size and place, its texels clear, opaque or in between.
+// At the design's own size, where copies sample the nearest texel.
+TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
     constexpr int kW = 960, kH = 640;
     auto made = eng::SdlRenderer::offscreen(kW, kH);
     ASSERT_TRUE(made) << made.error();
@@ -490,21 +490,33 @@ TEST(SdlRendererCopies, AScaledCopyIsSdlsScaledCopyByteForByte) {
         return std::vector<uint8_t>(static_cast<uint8_t*>(s->pixels), static_cast<uint8_t*>(s->pixels) + s->pitch * kH);
     };
     auto background = noise(kW, kH, true);
-    for (int trial = 0; trial < 40; ++trial) {
+    const Color white{255, 255, 255, 255};
+    for (int trial = 0; trial < 60; ++trial) {
         const int w = 1 + int(random() % 200), h = 1 + int(random() % 200);
         auto picture = noise(w, h, false);
         const float x0 = float(random() % 700) + 0.25f, y0 = float(random() % 400) + 0.5f;
-        const float x1 = x0 + 1 + float(random() % 250) + 0.5f, y1 = y0 + 1 + float(random() % 230);
+        // A third at the picture's own size, coloured, the rest scaled.
+        const bool ownSize = trial % 3 == 0;
+        const float x1 = ownSize ? x0 + float(w) : x0 + 1 + float(random() % 250) + 0.5f;
+        const float y1 = ownSize ? y0 + float(h) : y0 + 1 + float(random() % 230);
+        const Color c = trial % 2 && !ownSize ? white
+                                              : Color{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
         const auto ours = frame(*background, [&] {
-            const auto v = quad(x0, y0, x1, y1, {255, 255, 255, 255});
+            const auto v = quad(x0, y0, x1, y1, c);
             renderer->drawTriangles(picture.get(), v.data(), int(v.size()));
         });
         const SDL_FRect target{x0, kH - y1, x1 - x0, y1 - y0};
         const auto sdls = frame(*background, [&] {
             const SDL_Rect whole{0, 0, w, h};
-            SDL_RenderCopyF(renderer->sdlRenderer(), renderer->sdlTexture(*picture), &whole, &target);
+            SDL_Texture* sdl = renderer->sdlTexture(*picture);
+            SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(sdl, c.a);
+            SDL_RenderCopyF(renderer->sdlRenderer(), sdl, &whole, &target);
+            SDL_SetTextureColorMod(sdl, 255, 255, 255);
+            SDL_SetTextureAlphaMod(sdl, 255);
         });
-        EXPECT_TRUE(ours == sdls) << w << " x " << h << " onto " << target.x << ", " << target.y << " " << target.w
+        EXPECT_TRUE(ours == sdls) << w << " x " << h << " in " << int(c.r) << " " << int(c.g) << " " << int(c.b)
+                                  << " " << int(c.a) << " onto " << target.x << ", " << target.y << " " << target.w
                                   << " x " << target.h;
     }
 }

@@ -292,7 +292,7 @@ void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t fr
     if (unblended) SDL_SetTextureBlendMode(paint, SDL_BLENDMODE_NONE);
     if (skipsHole)
         copyAround(paint, hole, source, target, flip);
-    else if (unblended || modulated || flip || !blendScaled(paint, source, target))
+    else if (unblended || flip || !blendCopy(paint, source, target, modulated ? c : SDL_Color{255, 255, 255, 255}))
         SDL_RenderCopyExF(renderer_, paint, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
     if (unblended) SDL_SetTextureBlendMode(paint, SDL_BLENDMODE_BLEND);
     if (modulated) unmodulate(paint);
@@ -300,12 +300,18 @@ void SoftwareDrawer::drawRect(SdlTexture* texture, const Rect& rect, uint64_t fr
 
 namespace {
 
-// One row of SDL's blended copy: straight alpha over, each channel divided by 255 exactly; texels fully
-// clear leave the pixel as it is and fully opaque ones replace it, as that arithmetic gives.
-void blendRow(const Uint32* texels, const std::vector<int>& columns, Uint32* pixels) {
+// One row of SDL's blended copy: the colour multiplied in, then straight alpha over, each channel
+// divided by 255 exactly; texels that end fully clear leave the pixel as it is and fully opaque ones
+// replace it, as that arithmetic gives.
+template <bool Modulated>
+void blendRow(const Uint32* texels, const std::vector<int>& columns, SDL_Color c, Uint32* pixels) {
     for (size_t x = 0; x < columns.size(); ++x) {
-        const Uint32 s = texels[columns[x]];
-        const Uint32 a = s >> 24;
+        Uint32 s = texels[columns[x]];
+        Uint32 a = s >> 24;
+        if (Modulated) {
+            a = a * c.a / 255;
+            s = a << 24 | ((s >> 16 & 0xFF) * c.r / 255) << 16 | ((s >> 8 & 0xFF) * c.g / 255) << 8 | (s & 0xFF) * c.b / 255;
+        }
         if (a == 0) continue;
         if (a == 255) {
             pixels[x] = s;
@@ -313,8 +319,8 @@ void blendRow(const Uint32* texels, const std::vector<int>& columns, Uint32* pix
         }
         const Uint32 d = pixels[x], keep = 255 - a;
         auto channel = [&](int shift) {
-            const Uint32 c = ((s >> shift) & 0xFF) * a / 255;
-            return (c + keep * ((d >> shift) & 0xFF) / 255) << shift;
+            const Uint32 premultiplied = ((s >> shift) & 0xFF) * a / 255;
+            return (premultiplied + keep * ((d >> shift) & 0xFF) / 255) << shift;
         };
         pixels[x] = (a + keep * (d >> 24) / 255) << 24 | channel(16) | channel(8) | channel(0);
     }
@@ -322,17 +328,20 @@ void blendRow(const Uint32* texels, const std::vector<int>& columns, Uint32* pix
 
 }  // namespace
 
-// SDL's scaled copy with blending goes pixel by pixel through its generic blitter, several times a
-// plain copy's cost. This is the same copy: the target cut to whole pixels as SDL cuts it, the texel
-// nearest each pixel's centre in its 16.16 steps, the same blend. False where SDL would do more (a clip,
-// a target reaching past the viewport, linear sampling): SDL then copies.
-bool SoftwareDrawer::blendScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+// SDL sends a blended copy that is scaled or modulated pixel by pixel through its generic blitter,
+// several times a plain copy's cost. This is the same copy: the target cut to whole pixels as SDL cuts
+// it, the texel nearest each pixel's centre in its 16.16 steps, the same arithmetic. False where SDL
+// does otherwise (a plain copy, a clip, a target reaching past the viewport, linear sampling): SDL
+// then copies.
+bool SoftwareDrawer::blendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_Color c) {
     if (scaleMode_ != SDL_ScaleModeNearest || SDL_RenderIsClipEnabled(renderer_) || !(target.x >= 0 && target.y >= 0))
         return false;
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);
     const int w = int(target.w), h = int(target.h), left = int(target.x), top = int(target.y);
-    if (w <= 0 || h <= 0 || (w == source.w && h == source.h) || left + w > viewport.w || top + h > viewport.h)
+    const bool modulated = !white(c);
+    if (w <= 0 || h <= 0 || (w == source.w && h == source.h && !modulated) || left + w > viewport.w ||
+        top + h > viewport.h)
         return false;
     SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
     void* texels = nullptr;
@@ -348,7 +357,11 @@ bool SoftwareDrawer::blendScaled(SDL_Texture* texture, const SDL_Rect& source, c
                  size_t(viewport.x + left) * 4;
     for (Uint32 y = 0, at = stepY / 2; y < Uint32(h); ++y, at += stepY) {
         const auto* texelRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texels) + size_t(at >> 16) * size_t(pitch));
-        blendRow(texelRow, columns_, reinterpret_cast<Uint32*>(row0 + size_t(y) * size_t(surface->pitch)));
+        auto* pixelRow = reinterpret_cast<Uint32*>(row0 + size_t(y) * size_t(surface->pitch));
+        if (modulated)
+            blendRow<true>(texelRow, columns_, c, pixelRow);
+        else
+            blendRow<false>(texelRow, columns_, c, pixelRow);
     }
     SDL_UnlockTexture(texture);
     return true;

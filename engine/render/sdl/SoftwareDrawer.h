@@ -44,7 +44,7 @@ private:
     };
     void drawRect(SdlTexture* texture, const Rect& rect, uint64_t frame);
     void drawTurned(SdlTexture* texture, const Turned& turned, uint64_t frame);
-    bool blendScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
+    bool blendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_Color color);
     void copyAround(SDL_Texture* texture, const SDL_Rect& hole, const SDL_Rect& source, const SDL_FRect& target,
                     int flip);
     void appendTriangle(const SDL_Vertex* three);

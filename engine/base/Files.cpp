@@ -242,15 +242,18 @@ Result<void> replaceFile(const std::string& path, std::string_view data, Durabil
     return Result<void>::failure(describe("cannot write", path, err));
 }
 
-int linkInPlace(const std::string& partial, const std::string& path) {
+Result<bool> linkInPlace(const std::string& partial, const std::string& path) {
+    auto refused = [&path](int err) {
+        return err == EEXIST ? Result<bool>::success(false) : Result<bool>::failure(describe("cannot write", path, err));
+    };
     if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
         // A file system that cannot rename without replacing can still link without replacing.
-        if (errno != EINVAL) return errno;
-        if (::link(partial.c_str(), path.c_str()) != 0) return errno;
+        if (errno != EINVAL) return refused(errno);
+        if (::link(partial.c_str(), path.c_str()) != 0) return refused(errno);
         ::unlink(partial.c_str());
     }
     syncFolderOf(path);
-    return 0;
+    return Result<bool>::success(true);
 }
 
 }  // namespace eng

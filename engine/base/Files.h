@@ -93,7 +93,8 @@ Result<std::string> writePartialFile(const std::string& path, std::string_view d
                                      Durability durability = Durability::synced);
 
 // Puts the whole file PARTIAL in place as PATH only if no file has that name, so nothing is ever
-// replaced, then syncs the folder. Returns 0, or the errno (EEXIST: the name is taken; PARTIAL stays).
-int linkInPlace(const std::string& partial, const std::string& path);
+// replaced, then syncs the folder. True once it is in place, false when the name is taken (PARTIAL
+// stays); an error when it cannot be put there.
+Result<bool> linkInPlace(const std::string& partial, const std::string& path);
 
 }  // namespace eng

@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -96,11 +94,11 @@ Result<std::string> keepInAlbum(const std::string& photo, const std::string& fol
     const std::string& partial = *written;
     for (int copy = 1; copy < 1000; ++copy) {
         std::string path = (std::filesystem::path(folder) / datedName(now, copy)).string();
-        int err = linkInPlace(partial, path);
-        if (err == EEXIST) continue;
-        if (err == 0) return Result<std::string>::success(std::move(path));
+        Result<bool> placed = linkInPlace(partial, path);
+        if (placed && *placed) return Result<std::string>::success(std::move(path));
+        if (placed) continue;  // the name is taken
         ::unlink(partial.c_str());
-        return fail("cannot write " + path + ": " + std::strerror(err));
+        return fail(placed.error());
     }
     ::unlink(partial.c_str());
     return fail("no free name left in " + folder);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -91,6 +92,35 @@ TEST(WorkerPool, BatchesMayStartFromWithinABatchAndFromOtherThreads) {
     outer.expectAllOnceWithin(4);
     for (auto& batch : inner) batch->expectAllOnceWithin(2);
     beside.expectAllOnceWithin(3);
+}
+
+// Jobs run on two threads at once (two that wait for each other both finish), each result comes
+// through its future, and a queue that goes before anyone waited still runs every job handed over.
+TEST(JobQueue, RunsJobsAtOnceAndEveryJobHandedOverBeforeItGoes) {
+    std::atomic<int> ran{0};
+    std::vector<std::future<int>> results;
+    {
+        eng::JobQueue queue(2);
+        EXPECT_EQ(queue.size(), 2u);
+        std::promise<void> firstStarted;
+        std::shared_future<void> started = firstStarted.get_future().share();
+        std::promise<void> secondDone;
+        std::future<void> second = secondDone.get_future();
+        results.push_back(queue.run<int>([&] {
+            firstStarted.set_value();
+            second.wait();  // done only if the second runs beside it
+            return 1;
+        }));
+        results.push_back(queue.run<int>([&] {
+            started.wait();
+            secondDone.set_value();
+            return 2;
+        }));
+        for (int i = 0; i < 50; ++i) queue.run<void>([&ran] { ++ran; });
+    }
+    EXPECT_EQ(ran.load(), 50);
+    EXPECT_EQ(results[0].get(), 1);
+    EXPECT_EQ(results[1].get(), 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ develop=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless xvfb xauth libsdl2-image-dev
   # the window tests: a window manager and a hand on the mouse and keys
-  openbox xdotool x11-utils x11-apps
+  openbox xdotool wmctrl x11-utils x11-apps
   # the campaign's memcheck slice
   valgrind
   # the install test: checking the desktop entry and the AppStream metadata

@@ -116,7 +116,9 @@ class Display:
                     raise
 
     def run(self, *command):
-        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+        """COMMAND's output; a tool that hangs (xdotool's --sync waits for what may never come) fails the
+        test rather than outlasting the test run's bound."""
+        return subprocess.run(command, env=self.env, capture_output=True, text=True, timeout=TIMEOUT).stdout
 
     def close(self):
         for process in (self.wm, self.xvfb):
@@ -178,10 +180,11 @@ class Game:
             return wait_for_quietly(done, every)
         return wait_for(what, tapped, step=0)
 
+    def logs(self, tag, text):
+        return [e for e in self.events() if e.get("ev") == "log" and e.get("tag") == tag and text in e.get("text", "")]
+
     def await_log(self, tag, text):
-        return wait_for(f'log "{tag}: {text}"', lambda: next(
-            (e for e in self.events() if e.get("ev") == "log" and e.get("tag") == tag and text in e.get("text", "")),
-            None))
+        return wait_for(f'log "{tag}: {text}"', lambda: next(iter(self.logs(tag, text)), None))
 
     def find_window(self):
         def shown():
@@ -214,9 +217,12 @@ class Game:
         self.display.run("xdotool", "key", "--clearmodifiers", *names)
 
     def close_button(self):
-        """What the title bar's close button does: the window manager asks the window to close."""
-        self.display.run("xdotool", "windowactivate", "--sync", self.window)
-        self.display.run("xdotool", "key", "alt+F4")
+        """What the title bar's close button does: the window manager asks the window to close. Asked of
+        the window manager as a taskbar asks it, not by its Alt+F4, which on a busy machine was now and
+        then lost just after a click (about 1 run in 50 of the gate's close beside 23 copies of itself)."""
+        asked = len(self.logs("Window", "asked to close"))
+        self.display.run("wmctrl", "-i", "-c", self.window)
+        wait_for("the close passed on to the game", lambda: len(self.logs("Window", "asked to close")) > asked)
 
     def pixel(self, x, y):
         """The colour at window pixel (X, Y), read back through xwd."""
@@ -423,9 +429,6 @@ class WindowTest(unittest.TestCase):
     def test_the_first_click_after_another_window_had_focus_counts(self):
         game = self.start()
         game.title_ready()
-        game.tap(480, 250)  # play
-        game.await_event(ev="scene", name="GamePlaySceneSelection")
-        game.await_event(ev="effect", file="sounds/game-mode-choose.mp3")  # the boards armed, then coming in
         other = subprocess.Popen(["xlogo", "-geometry", "200x200+1000+20"], env=self.display.env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -434,9 +437,8 @@ class WindowTest(unittest.TestCase):
             self.display.run("xdotool", "mousemove", "--window", logo, "100", "100", "click", "1")
             wait_for("the other window focused", lambda: self.display.run(
                 "xdotool", "getwindowfocus").strip() == logo)
-            time.sleep(1.5)  # the boards slide in for 1 s of the game's clock, which no event marks
-            game.tap(367, 335)  # board 2, the spa: one click, on a window without the focus
-            game.await_event(ev="scene", name="GamePlaySceneSpa")
+            game.tap(480, 250)  # play: one click, on a window without the focus
+            game.await_event(ev="scene", name="GamePlaySceneSelection")
         finally:
             other.terminate()
             other.wait()

@@ -176,6 +176,8 @@ SdlWindow::Outcome SdlWindow::handle(const SDL_Event& event) {
 }
 
 SdlWindow::Outcome SdlWindow::close() {
+    // Told apart from a close the window manager never passed on.
+    engine_->log.debug("Window", "asked to close");
     if (!callbacks_.onClose || callbacks_.onClose()) return Outcome::Close;
     return Outcome::Continue;
 }

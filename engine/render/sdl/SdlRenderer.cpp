@@ -148,7 +148,11 @@ void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures, const std::functi
             made.store(i + 1, std::memory_order_release);
             made.notify_all();
         }
-        if (draw) draw();
+        if (draw) {
+            batch_ = &textures;
+            draw();
+            batch_ = nullptr;
+        }
     };
     pool_->run(
         textures.size(), decodeThreads_,
@@ -161,8 +165,12 @@ void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures, const std::functi
     for (SdlTexture* texture : textures) finishDecode(*texture);
 }
 
+// While another thread still decodes TEXTURE, this one decodes pictures of the batch that no thread
+// has taken on yet rather than wait.
 void SdlRenderer::finishDecode(SdlTexture& texture) {
     if (!texture.decoding()) return;
+    for (size_t i = 0; batch_ && i < batch_->size() && !texture.decoded(); ++i)
+        if ((*batch_)[i] != &texture) (*batch_)[i]->decodeIfFree();
     texture.decode();
     if (auto finished = texture.finishDecode(); !finished) reportPictureError(finished.error());
 }

@@ -108,6 +108,7 @@ private:
     Color bars_;
     bool frameRequested_ = false;
     unsigned decodeThreads_;
+    const std::vector<SdlTexture*>* batch_ = nullptr;  // the pictures a frame being drawn still decodes
     std::unique_ptr<WorkerPool> pool_;  // a thread a core; started with the renderer, before any library loads elsewhere
     class FrameCopies;
     std::shared_ptr<FrameCopies> copies_;

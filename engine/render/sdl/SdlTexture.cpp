@@ -81,10 +81,11 @@ bool SdlTexture::beginDecode() {
 }
 
 void SdlTexture::decode() {
-    if (claimed_.exchange(true, std::memory_order_acq_rel)) {
-        done_.wait(false, std::memory_order_acquire);
-        return;
-    }
+    if (!decodeIfFree()) done_.wait(false, std::memory_order_acquire);
+}
+
+bool SdlTexture::decodeIfFree() {
+    if (claimed_.exchange(true, std::memory_order_acq_rel)) return false;
     if (target_) {
         auto decoded = decodePicture(bytes_, width(), height(), target_, targetPitch_);
         decoded_ = decoded.ok();
@@ -93,6 +94,7 @@ void SdlTexture::decode() {
     }
     done_.store(true, std::memory_order_release);
     done_.notify_all();
+    return true;
 }
 
 Result<void> SdlTexture::finishDecode() {

@@ -43,6 +43,10 @@ public:
     // Decode may be called by several threads between the two: one decodes, the others wait for it.
     bool beginDecode();
     void decode();
+    // Decodes if no thread has taken it on yet: false if one has.
+    bool decodeIfFree();
+    // Decoded, by whichever thread took it on.
+    bool decoded() const { return done_.load(std::memory_order_acquire); }
     Result<void> finishDecode();
     // Begun and not yet finished.
     bool decoding() const { return begun_; }

@@ -99,13 +99,12 @@ TEST(WorkerPool, BatchesMayStartFromWithinABatchAndFromOtherThreads) {
 TEST(JobQueue, RunsJobsAtOnceAndEveryJobHandedOverBeforeItGoes) {
     std::atomic<int> ran{0};
     std::vector<std::future<int>> results;
+    std::promise<void> firstStarted, secondDone;
+    std::shared_future<void> started = firstStarted.get_future().share();
+    std::future<void> second = secondDone.get_future();
     {
-        eng::JobQueue queue(2);
+        eng::JobQueue queue(2);  // goes first, so what its jobs use outlives them
         EXPECT_EQ(queue.size(), 2u);
-        std::promise<void> firstStarted;
-        std::shared_future<void> started = firstStarted.get_future().share();
-        std::promise<void> secondDone;
-        std::future<void> second = secondDone.get_future();
         results.push_back(queue.run<int>([&] {
             firstStarted.set_value();
             second.wait();  // done only if the second runs beside it

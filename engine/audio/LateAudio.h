@@ -16,7 +16,6 @@ class LateAudio : public AudioDevice {
 public:
     // DEVICE from now on; null when none will come: what was kept is dropped and nothing plays.
     void arrive(std::unique_ptr<AudioDevice> device);
-    bool arrived() const { return arrived_; }
 
     void playMusic(const std::string& path, bool loop) override;
     void setMusicVolume(float volume) override;

@@ -200,7 +200,6 @@ TEST_F(AudioTest, WhenNoDeviceComesWhatWasKeptIsDroppedAndSoundsStaySilentWithou
     eng::Audio front(engine->files, engine->trace, engine->log, std::move(late));
     front.playEffect("snip.mp3", true);
     device->arrive(nullptr);
-    EXPECT_TRUE(device->arrived());
     front.playEffect("spray.mp3", false);
     front.playMusic("bg.mp3", true);
     front.stopAllEffects();

@@ -42,10 +42,8 @@ void setIcon(SDL_Window* window, const std::string& path) {
 
 class SdlWindow : public Window {
 public:
-    SdlWindow(SDL_Window* window, SdlRenderer* renderer, LateAudio* audio, std::unique_ptr<Engine> engine,
-              std::string startNote)
-        : window_(window), renderer_(renderer), audio_(audio), engine_(std::move(engine)),
-          startNote_(std::move(startNote)) {}
+    SdlWindow(SDL_Window* window, SdlRenderer* renderer, LateAudio* audio, std::unique_ptr<Engine> engine)
+        : window_(window), renderer_(renderer), audio_(audio), engine_(std::move(engine)) {}
     ~SdlWindow() override {
         engine_.reset();
         if (closingAudio_.joinable()) closingAudio_.join();
@@ -71,6 +69,8 @@ private:
     void toggleFullScreen();
     void raise();
     void logView();
+    void openTheRest();
+    void openWebPages();
     void openSound();
     Vec2 toDesign(int x, int y) const;
     void waitForNextTick();
@@ -79,12 +79,12 @@ private:
     SdlRenderer* renderer_;  // owned by the engine
     LateAudio* audio_;       // likewise
     std::unique_ptr<Engine> engine_;
-    std::string startNote_;
     std::thread closingAudio_;
     bool sound_ = false;
     Callbacks callbacks_;
     uint64_t deadline_ = 0;
     bool started_ = false;
+    bool restOpened_ = false;
     bool over_ = false;
     bool mouse_ = true;
     bool fingerDown_ = false;
@@ -96,7 +96,6 @@ bool SdlWindow::step() {
     if (!started_) {
         started_ = true;
         // Logged here rather than at open, once the caller has set up the trace and the log.
-        if (!startNote_.empty()) engine_->log.debug("Window", startNote_);
         logView();
         deadline_ = SDL_GetPerformanceCounter();
     }
@@ -114,14 +113,30 @@ bool SdlWindow::step() {
         over_ = true;
         return false;
     }
-    if (!audio_->arrived()) openSound();
+    if (!restOpened_) openTheRest();
     waitForNextTick();
     return true;
 }
 
-// Opened once the first frame is on screen, so that the window shows at once: finding the sound
-// system can take a while (SDL_mixer's codecs load, ALSA reads its configuration). The wait for the
-// next tick absorbs it. What the game asked for meanwhile plays now.
+// What the first frame does not need opens once it is on screen, so that the window shows at once:
+// finding the sound system can take a while (SDL_mixer's codecs load, ALSA reads its configuration).
+// The wait for the next tick absorbs it.
+void SdlWindow::openTheRest() {
+    restOpened_ = true;
+    openWebPages();
+    openSound();
+}
+
+// Web views show the page's text; without the fonts they show a placeholder.
+void SdlWindow::openWebPages() {
+    Result<std::unique_ptr<TextPages>> pages = TextPages::create();
+    if (pages)
+        setWebBackend(*engine_, pages.take());
+    else
+        engine_->log.debug("Window", "web pages show a placeholder: " + pages.error());
+}
+
+// What the game asked for before plays now.
 void SdlWindow::openSound() {
     if (callbacks_.beforeSound) callbacks_.beforeSound();
     auto mixer = MixerAudio::open();
@@ -324,14 +339,7 @@ Result<std::unique_ptr<Window>> Window::open(const Look& look, std::unique_ptr<P
     auto audio = std::make_unique<LateAudio>();
     LateAudio* late = audio.get();
     auto engine = std::make_unique<Engine>(std::move(sdlRenderer), std::move(audio), std::move(platform), network);
-    // Web views show the page's text; without the fonts they show a placeholder.
-    std::string note;
-    Result<std::unique_ptr<TextPages>> pages = TextPages::create();
-    if (pages)
-        setWebBackend(*engine, pages.take());
-    else
-        note = "web pages show a placeholder: " + pages.error();
-    return Opened::success(std::make_unique<SdlWindow>(window, raw, late, std::move(engine), std::move(note)));
+    return Opened::success(std::make_unique<SdlWindow>(window, raw, late, std::move(engine)));
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #pragma once
 // Desktop window: 960 x 640 to start with, resizable; the design area keeps its 3:2 shape, letterboxed
 // in the game's colour. The mouse is the finger; Escape and Backspace are the back key; F11 toggles
-// full screen. Minimising pauses every sound and sends the app to the background. The sound starts
-// after the first frame: what the game asks for before plays then.
+// full screen. Minimising pauses every sound and sends the app to the background. The sound and the web
+// views' pages open after the first frame is on screen: what the game asks to play before plays then.
 #include <functional>
 #include <memory>
 #include <string>

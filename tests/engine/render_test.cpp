@@ -466,58 +466,68 @@ TEST_F(SoftwareRenderTest, AnOpaquePictureCoversAsItIsAndBlendsWhenFaded) {
 
 // A picture copied scaled or in a colour, blended, is drawn by the engine's own loop; it gives SDL's
 // copy byte for byte, over any pixels, at any size and place, its texels clear, opaque or in between.
-// At the design's own size, where copies sample the nearest texel.
+// At the design's own size, where copies sample the nearest texel: on the whole output, and between
+// letterbox bars.
 TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
-    constexpr int kW = 960, kH = 640;
-    auto made = eng::SdlRenderer::offscreen(kW, kH);
-    ASSERT_TRUE(made) << made.error();
-    auto renderer = made.take();
-    std::mt19937 random(11);
-    auto noise = [&](int w, int h, bool opaque) {
-        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(random());
-        for (size_t i = 3; i < rgba.size(); i += 4)
-            rgba[i] = opaque ? 255 : std::array<uint8_t, 4>{0, 255, rgba[i], 128}[random() % 4];
-        return renderer->createTexture(w, h, rgba.data());
+    struct Output {
+        int w, h;
+        bool letterboxed;
     };
-    auto frame = [&](const eng::Texture& background, const std::function<void()>& then) {
-        renderer->beginFrame({0, 0, 0, 255});
-        const auto v = quad(0, 0, kW, kH, {255, 255, 255, 255});
-        renderer->drawTriangles(&background, v.data(), int(v.size()));
-        then();
-        renderer->endFrame();
-        SDL_Surface* s = renderer->surface();
-        return std::vector<uint8_t>(static_cast<uint8_t*>(s->pixels), static_cast<uint8_t*>(s->pixels) + s->pitch * kH);
-    };
-    auto background = noise(kW, kH, true);
-    const Color white{255, 255, 255, 255};
-    for (int trial = 0; trial < 60; ++trial) {
-        const int w = 1 + int(random() % 200), h = 1 + int(random() % 200);
-        auto picture = noise(w, h, false);
-        const float x0 = float(random() % 700) + 0.25f, y0 = float(random() % 400) + 0.5f;
-        // A third at the picture's own size, coloured, the rest scaled.
-        const bool ownSize = trial % 3 == 0;
-        const float x1 = ownSize ? x0 + float(w) : x0 + 1 + float(random() % 250) + 0.5f;
-        const float y1 = ownSize ? y0 + float(h) : y0 + 1 + float(random() % 230);
-        const Color c = trial % 2 && !ownSize ? white
-                                              : Color{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
-        const auto ours = frame(*background, [&] {
-            const auto v = quad(x0, y0, x1, y1, c);
-            renderer->drawTriangles(picture.get(), v.data(), int(v.size()));
-        });
-        const SDL_FRect target{x0, kH - y1, x1 - x0, y1 - y0};
-        const auto sdls = frame(*background, [&] {
-            const SDL_Rect whole{0, 0, w, h};
-            SDL_Texture* sdl = renderer->sdlTexture(*picture);
-            SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(sdl, c.a);
-            SDL_RenderCopyF(renderer->sdlRenderer(), sdl, &whole, &target);
-            SDL_SetTextureColorMod(sdl, 255, 255, 255);
-            SDL_SetTextureAlphaMod(sdl, 255);
-        });
-        EXPECT_TRUE(ours == sdls) << w << " x " << h << " in " << int(c.r) << " " << int(c.g) << " " << int(c.b)
-                                  << " " << int(c.a) << " onto " << target.x << ", " << target.y << " " << target.w
-                                  << " x " << target.h;
+    for (const Output output : {Output{960, 640, false}, Output{1000, 640, true}}) {
+        auto made = eng::SdlRenderer::offscreen(output.w, output.h);
+        ASSERT_TRUE(made) << made.error();
+        auto renderer = made.take();
+        if (output.letterboxed) renderer->setLetterbox({10, 20, 30, 255});
+        std::mt19937 random(11);
+        auto noise = [&](int w, int h, bool opaque) {
+            std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+            for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(random());
+            for (size_t i = 3; i < rgba.size(); i += 4)
+                rgba[i] = opaque ? 255 : std::array<uint8_t, 4>{0, 255, rgba[i], 128}[random() % 4];
+            return renderer->createTexture(w, h, rgba.data());
+        };
+        auto frame = [&](const eng::Texture& background, const std::function<void()>& then) {
+            renderer->beginFrame({0, 0, 0, 255});
+            const auto v = quad(0, 0, 960, 640, {255, 255, 255, 255});
+            renderer->drawTriangles(&background, v.data(), int(v.size()));
+            then();
+            renderer->endFrame();
+            SDL_Surface* s = renderer->surface();
+            return std::vector<uint8_t>(static_cast<uint8_t*>(s->pixels),
+                                        static_cast<uint8_t*>(s->pixels) + s->pitch * output.h);
+        };
+        auto background = noise(960, 640, true);
+        const Color white{255, 255, 255, 255};
+        for (int trial = 0; trial < 60; ++trial) {
+            const int w = 1 + int(random() % 200), h = 1 + int(random() % 200);
+            auto picture = noise(w, h, false);
+            const float x0 = float(random() % 700) + 0.25f, y0 = float(random() % 400) + 0.5f;
+            // A third at the picture's own size, coloured, the rest scaled.
+            const bool ownSize = trial % 3 == 0;
+            const float x1 = ownSize ? x0 + float(w) : x0 + 1 + float(random() % 250) + 0.5f;
+            const float y1 = ownSize ? y0 + float(h) : y0 + 1 + float(random() % 230);
+            const Color c = trial % 2 && !ownSize
+                                ? white
+                                : Color{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+            const auto ours = frame(*background, [&] {
+                const auto v = quad(x0, y0, x1, y1, c);
+                renderer->drawTriangles(picture.get(), v.data(), int(v.size()));
+            });
+            // In the design area's own pixels, as the renderer's viewport places them.
+            const SDL_FRect target{x0, 640 - y1, x1 - x0, y1 - y0};
+            const auto sdls = frame(*background, [&] {
+                const SDL_Rect whole{0, 0, w, h};
+                SDL_Texture* sdl = renderer->sdlTexture(*picture);
+                SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(sdl, c.a);
+                SDL_RenderCopyF(renderer->sdlRenderer(), sdl, &whole, &target);
+                SDL_SetTextureColorMod(sdl, 255, 255, 255);
+                SDL_SetTextureAlphaMod(sdl, 255);
+            });
+            EXPECT_TRUE(ours == sdls) << output.w << " x " << output.h << ": " << w << " x " << h << " in "
+                                      << int(c.r) << " " << int(c.g) << " " << int(c.b) << " " << int(c.a) << " onto "
+                                      << target.x << ", " << target.y << " " << target.w << " x " << target.h;
+        }
     }
 }
 

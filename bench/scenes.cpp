@@ -170,13 +170,17 @@ Headless headlessEngine() {
             raw};
 }
 
-std::unique_ptr<eng::Window> windowEngine() {
-    auto window = eng::Window::open({"Puppy Salon bench", "", {0, 0, 0, 255}}, std::make_unique<eng::RecordingPlatform>());
-    if (!window) {
-        std::fprintf(stderr, "scene_bench: no window: %s\n", window.error().c_str());
+// A window as the game has it after its first frame, with its sound and web pages (COMPLETE), or as
+// it is up to that frame.
+std::unique_ptr<eng::Window> windowEngine(bool complete = true) {
+    auto opened = eng::Window::open({"Puppy Salon bench", "", {0, 0, 0, 255}}, std::make_unique<eng::RecordingPlatform>());
+    if (!opened) {
+        std::fprintf(stderr, "scene_bench: no window: %s\n", opened.error().c_str());
         std::exit(1);
     }
-    return window.take();
+    auto window = opened.take();
+    if (complete) window->finishOpening();
+    return window;
 }
 
 // The engine made ready as the program makes it, with a fresh data folder.
@@ -339,7 +343,7 @@ int benchSprites() {
 
 // Timed from outside, from the spawn to this line: the title's first frame shown in a window.
 int windowFirstFrame() {
-    auto window = windowEngine();
+    auto window = windowEngine(false);
     eng::Engine& engine = window->engine();
     fs::path folder = prepare(engine);
     GameApplication app;

@@ -54,6 +54,7 @@ public:
     void setCallbacks(Callbacks callbacks) override { callbacks_ = std::move(callbacks); }
     void setMouseEnabled(bool enabled) override { mouse_ = enabled; }
     bool step() override;
+    void finishOpening() override;
     bool hasSound() const override { return sound_; }
     int exitCode() const override { return engine_->quitRequested() ? engine_->exitCode() : 0; }
 
@@ -69,7 +70,6 @@ private:
     void toggleFullScreen();
     void raise();
     void logView();
-    void openTheRest();
     void openWebPages();
     void openSound();
     Vec2 toDesign(int x, int y) const;
@@ -113,7 +113,7 @@ bool SdlWindow::step() {
         over_ = true;
         return false;
     }
-    if (!restOpened_) openTheRest();
+    finishOpening();
     waitForNextTick();
     return true;
 }
@@ -121,7 +121,8 @@ bool SdlWindow::step() {
 // What the first frame does not need opens once it is on screen, so that the window shows at once:
 // finding the sound system can take a while (SDL_mixer's codecs load, ALSA reads its configuration).
 // The wait for the next tick absorbs it.
-void SdlWindow::openTheRest() {
+void SdlWindow::finishOpening() {
+    if (restOpened_) return;
     restOpened_ = true;
     openWebPages();
     openSound();

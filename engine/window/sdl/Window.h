@@ -42,6 +42,9 @@ public:
     // One tick paced at the view's frame interval of real time, after the window's events. False once
     // the run is over: the engine quit or the window was closed.
     virtual bool step() = 0;
+    // Opens what the first frame does not need (the sound, the web views' pages); step() does it once
+    // the first frame is on screen. A caller that ticks the engine itself calls it once.
+    virtual void finishOpening() = 0;
     // Steps until the run is over; returns the exit code.
     int run();
     // False until the audio device is open (at the first step, once the first frame is on screen), and

@@ -6,6 +6,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/Result.h"
 #include "engine/base/Trace.h"
 
 namespace eng {
@@ -22,8 +23,9 @@ public:
     virtual void playMusic(const std::string& path, bool loop) = 0;
     virtual void setMusicVolume(float volume) = 0;  // 0..1
     virtual void stopMusic() = 0;
-    // Starts an effect under the id the front chose. Returns false if it could not be played.
-    virtual bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    // Starts an effect under the id the front chose, or says why it could not be played.
+    virtual Result<void> playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                                    float gain) = 0;
     // Stops that effect if it still plays; never touches a later effect on the same channel.
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;

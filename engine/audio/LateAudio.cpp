@@ -8,7 +8,8 @@ void LateAudio::arrive(std::unique_ptr<AudioDevice> device) {
     if (device_) {
         if (volume_) device_->setMusicVolume(*volume_);
         if (music_) device_->playMusic(music_->path, music_->loop);
-        for (const Effect& e : effects_) device_->playEffect(e.id, e.path, e.loop, e.pitch, e.pan, e.gain);
+        // The game was told these played; one that cannot play now just stays silent.
+        for (const Effect& e : effects_) (void)device_->playEffect(e.id, e.path, e.loop, e.pitch, e.pan, e.gain);
         if (paused_) device_->pause();
     }
     music_.reset();
@@ -31,11 +32,12 @@ void LateAudio::stopMusic() {
     music_.reset();
 }
 
-bool LateAudio::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) {
+Result<void> LateAudio::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                                   float gain) {
     if (device_) return device_->playEffect(id, path, loop, pitch, pan, gain);
     // Without a device the game plays silently: nothing to report.
     if (!arrived_) effects_.push_back({id, path, loop, pitch, pan, gain});
-    return true;
+    return Result<void>::success();
 }
 
 void LateAudio::stopEffect(unsigned id) {

@@ -20,7 +20,8 @@ public:
     void playMusic(const std::string& path, bool loop) override;
     void setMusicVolume(float volume) override;
     void stopMusic() override;
-    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    Result<void> playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                            float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void pause() override;

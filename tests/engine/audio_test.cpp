@@ -141,9 +141,9 @@ public:
     void playMusic(const std::string& path, bool loop) override { add("music " + path + (loop ? " loop" : "")); }
     void setMusicVolume(float v) override { add("volume " + std::to_string(int(v * 100))); }
     void stopMusic() override { add("stop music"); }
-    bool playEffect(unsigned id, const std::string& path, bool loop, float, float pan, float) override {
+    eng::Result<void> playEffect(unsigned id, const std::string& path, bool loop, float, float pan, float) override {
         add("effect " + std::to_string(id) + " " + path + (loop ? " loop" : "") + " pan " + std::to_string(int(pan * 10)));
-        return true;
+        return eng::Result<void>::success();
     }
     void stopEffect(unsigned id) override { add("stop " + std::to_string(id)); }
     void stopAllEffects() override { add("stop all"); }
@@ -177,7 +177,7 @@ TEST(LateAudio, WhatWasAskedBeforeTheDeviceCameIsHandedOnAsItWouldThenSound) {
     calls.clear();
     late.resume();
     late.stopEffect(2);
-    late.playEffect(4, "snip.mp3", false, 1, 0, 1);
+    EXPECT_TRUE(late.playEffect(4, "snip.mp3", false, 1, 0, 1));
     EXPECT_EQ(calls, (Calls{"resume", "stop 2", "effect 4 snip.mp3 pan 0"})) << "then every call goes straight on";
 }
 
@@ -185,8 +185,8 @@ TEST(LateAudio, StopsBeforeTheDeviceCameLeaveNothingToHandOn) {
     eng::LateAudio late;
     late.playMusic("bg.mp3", true);
     late.stopMusic();
-    late.playEffect(1, "snip.mp3", true, 1, 0, 1);
-    late.playEffect(2, "spray.mp3", true, 1, 0, 1);
+    EXPECT_TRUE(late.playEffect(1, "snip.mp3", true, 1, 0, 1));
+    EXPECT_TRUE(late.playEffect(2, "spray.mp3", true, 1, 0, 1));
     late.stopAllEffects();
     Calls calls;
     late.arrive(std::make_unique<CallLog>(calls));
@@ -229,7 +229,8 @@ TEST(MixerAudio, AnIdStopsOnlyItsOwnEffectEvenOnAReusedChannel) {
     EXPECT_EQ(Mix_Playing(-1), 1);
     mixer->stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_FALSE(mixer->playEffect(4, wav + ".missing", false, 1, 0, 1));
+    eng::Result<void> missing = mixer->playEffect(4, wav + ".missing", false, 1, 0, 1);
+    EXPECT_NE(missing.error().find(wav + ".missing"), std::string::npos) << missing.error();
     fs::remove(wav);
 }
 

@@ -18,10 +18,10 @@ public:
     }
     void setMusicVolume(float v) override { volume = v; }
     void stopMusic() override { musicPlaying = false; }
-    bool playEffect(unsigned id, const std::string& path, bool, float, float, float) override {
+    Result<void> playEffect(unsigned id, const std::string& path, bool, float, float, float) override {
         playing.insert(id);
         effects.push_back(path);
-        return true;
+        return Result<void>::success();
     }
     void stopEffect(unsigned id) override { playing.erase(id); }
     void stopAllEffects() override { playing.clear(); }

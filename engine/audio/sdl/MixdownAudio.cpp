@@ -134,9 +134,10 @@ void MixdownAudio::setMusicVolume(float volume) { musicVolume_ = mixerVolume(vol
 
 void MixdownAudio::stopMusic() { musicPlaying_ = false; }
 
-bool MixdownAudio::playEffect(unsigned id, const std::string& path, bool loop, float, float pan, float gain) {
+Result<void> MixdownAudio::playEffect(unsigned id, const std::string& path, bool loop, float, float pan,
+                                      float gain) {
     const Mix_Chunk* chunk = decode(path);
-    if (!chunk) return false;
+    if (!chunk) return Result<void>::failure("cannot decode " + path + ": " + Mix_GetError());
     float p = std::clamp(pan, -1.0f, 1.0f);
     int volume = mixerVolume(gain);
     Voice voice;
@@ -146,7 +147,7 @@ bool MixdownAudio::playEffect(unsigned id, const std::string& path, bool loop, f
     voice.left = volume * int(255 * std::min(1.0f, 1 - p));
     voice.right = volume * int(255 * std::min(1.0f, 1 + p));
     effects_.push_back(voice);
-    return true;
+    return Result<void>::success();
 }
 
 void MixdownAudio::stopEffect(unsigned id) {

@@ -80,21 +80,22 @@ Mix_Chunk* MixerAudio::chunk(const std::string& path) {
     return loaded;
 }
 
-bool MixerAudio::playEffect(unsigned id, const std::string& path, bool loop, float, float pan, float gain) {
+Result<void> MixerAudio::playEffect(unsigned id, const std::string& path, bool loop, float, float pan, float gain) {
     Mix_Chunk* sound = chunk(path);
-    if (!sound) return false;
+    if (!sound) return Result<void>::failure("cannot decode " + path + ": " + Mix_GetError());
     int channel = 0;
     while (channel < kChannels && mix().Mix_Playing(channel)) ++channel;
-    if (channel == kChannels) return false;
+    if (channel == kChannels) return Result<void>::failure("every sound channel is busy");
     // Channel settings persist, so every start sets them again.
     float p = std::clamp(pan, -1.0f, 1.0f);
     mix().Mix_SetPanning(channel, Uint8(255 * std::min(1.0f, 1 - p)), Uint8(255 * std::min(1.0f, 1 + p)));
     mix().Mix_Volume(channel, mixerVolume(gain));
-    if (mix().Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) return false;
+    if (mix().Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0)
+        return Result<void>::failure("cannot play " + path + ": " + Mix_GetError());
     // Set after the start: the mixer has then reported the channel's previous effect as finished. If this
     // one has already ended too, the id stays on an idle channel until the next start overwrites it.
     channelIds_[size_t(channel)] = id;
-    return true;
+    return Result<void>::success();
 }
 
 void MixerAudio::stopEffect(unsigned id) {

@@ -33,7 +33,8 @@ public:
     void setMusicVolume(float volume) override;  // 0..1
     void stopMusic() override;
     // PAN -1 (left) .. 1 (right), GAIN 0..1; PITCH is ignored.
-    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    Result<void> playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                            float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
     void pause() override;

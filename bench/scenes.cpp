@@ -636,7 +636,9 @@ double ownDecoderOnce(eng::WorkerPool& pool, const std::vector<std::string>& pic
     for (size_t i = 0; i < pictures.size(); ++i) {
         Picture& p = all[i];
         p.bytes = eng::readFile(pictures[i]).value_or("");
-        eng::readImageSize(p.bytes, &p.w, &p.h);
+        auto size = eng::readImageSize(p.bytes).value_or(eng::PictureSize{});
+        p.w = size.width;
+        p.h = size.height;
         p.texture = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p.w, p.h);
         SDL_LockTexture(p.texture, nullptr, &p.pixels, &p.pitch);
     }

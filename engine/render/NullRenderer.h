@@ -2,6 +2,7 @@
 // A renderer that draws nothing: pictures get their real sizes (read from the PNG or JPEG header) and no
 // pixels. Used by tests and by headless runs that take no snapshot.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -26,10 +27,19 @@ private:
     long triangles_ = 0;
 };
 
-// Width and height from a PNG or JPEG file's header; false if it is neither or is cut short.
-bool readImageSize(const std::string& bytes, int* width, int* height);
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+// Width and height from a PNG or JPEG file's header; nothing if it is neither or is cut short.
+std::optional<PictureSize> readImageSize(const std::string& bytes);
+
+struct PictureFile {
+    std::string bytes;
+    PictureSize size;
+};
 // The bytes of the picture file PATH and its size from its header, or an error naming the file:
 // unreadable, neither PNG nor JPEG, or larger than kMaxPictureSide a side.
-Result<std::string> readPictureFile(const std::string& path, int* width, int* height);
+Result<PictureFile> readPictureFile(const std::string& path);
 
 }  // namespace eng

@@ -68,8 +68,9 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
     ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, grey, 0, nullptr));
     auto bytes = eng::readFile(file.string());
     ASSERT_TRUE(bytes);
-    int w = 0, h = 0;
-    ASSERT_TRUE(eng::readImageSize(*bytes, &w, &h));
+    auto size = eng::readImageSize(*bytes);
+    ASSERT_TRUE(size);
+    int w = size->width, h = size->height;
     auto got = decoded(*bytes, w, h);
     ASSERT_TRUE(got.outcome) << got.outcome.error();
     EXPECT_EQ(got.pixels[0], 10);
@@ -81,7 +82,10 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
     // A shipped picture with its pixel data cut short, and with it garbled.
     auto rim = eng::readFile(std::string(PUPPY_ASSETS_DIR) + "/black.png");
     ASSERT_TRUE(rim);
-    ASSERT_TRUE(eng::readImageSize(*rim, &w, &h));
+    size = eng::readImageSize(*rim);
+    ASSERT_TRUE(size);
+    w = size->width;
+    h = size->height;
     std::string cut = rim->substr(0, rim->size() / 2);
     std::string garbled = *rim;
     for (size_t i = 200; i < 400; ++i) garbled[i] = char(i);

@@ -120,10 +120,11 @@ int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
 }
 
 Result<std::shared_ptr<Texture>> SdlRenderer::loadTexture(const std::string& path) {
-    int w = 0, h = 0;
-    auto bytes = readPictureFile(path, &w, &h);
-    if (!bytes) return Result<std::shared_ptr<Texture>>::failure(bytes.error());
-    return Result<std::shared_ptr<Texture>>::success(std::make_shared<SdlTexture>(device_, w, h, path, bytes.take()));
+    auto picture = readPictureFile(path);
+    if (!picture) return Result<std::shared_ptr<Texture>>::failure(picture.error());
+    PictureFile file = picture.take();
+    return Result<std::shared_ptr<Texture>>::success(
+        std::make_shared<SdlTexture>(device_, file.size.width, file.size.height, path, std::move(file.bytes)));
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
@@ -178,7 +179,8 @@ void SdlRenderer::finishDecode(SdlTexture& texture) {
 Result<void> SdlRenderer::decodeNow(const Texture& texture) {
     auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
     if (!own || sdlTexture(*own)) return Result<void>::success();
-    return Result<void>::failure(own->failure());
+    if (own->outcome()) return Result<void>::failure("picture not made");
+    return own->outcome();
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {

@@ -37,13 +37,13 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const ui
     : Texture(w, h), device_(std::move(device)) {
     std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
     if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, argb.data(), w * 4) != 0) {
-        failed_ = true;
+        outcome_ = Result<void>::failure(std::string("cannot convert a made picture: ") + SDL_GetError());
         return;
     }
     const int access = device_->software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     texture_ = SDL_CreateTexture(device_->renderer, kFormat, access, w, h);
     if (!texture_) {
-        failed_ = true;
+        outcome_ = Result<void>::failure(std::string("cannot make a texture: ") + SDL_GetError());
         return;
     }
     SDL_UpdateTexture(texture_, nullptr, argb.data(), w * 4);
@@ -111,9 +111,8 @@ Result<void> SdlTexture::finishDecode() {
     if (!decoded_ || !texture_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
-        failed_ = true;
-        failure_ = "not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")";
-        return Result<void>::failure(failure_);
+        outcome_ = Result<void>::failure("not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")");
+        return outcome_;
     }
     // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);

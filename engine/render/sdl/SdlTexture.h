@@ -37,7 +37,7 @@ public:
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     // Not yet decoded, nor failed to.
-    bool pending() const { return !texture_ && !failed_; }
+    bool pending() const { return !texture_ && outcome_.ok(); }
     // Decoding in three parts, so that the middle one can run on a worker thread: begin and finish on
     // the thread that draws. Begin returns false and finish an error when the picture is unreadable.
     // Decode may be called by several threads between the two: one decodes, the others wait for it.
@@ -51,8 +51,8 @@ public:
     // Begun and not yet finished.
     bool decoding() const { return begun_; }
 
-    // Why decoding failed, naming the picture ("" unless it did).
-    const std::string& failure() const { return failure_; }
+    // Whether the picture could be made, and if not why, naming it.
+    const Result<void>& outcome() const { return outcome_; }
     // The SDL texture, null until decoded or when the picture is unreadable.
     SDL_Texture* sdl() const { return texture_; }
     // Texels inside the picture that are all fully transparent (empty when there is no such block).
@@ -77,7 +77,7 @@ private:
     std::shared_ptr<SdlDevice> device_;
     std::string path_, bytes_;
     SDL_Texture* texture_ = nullptr;
-    bool failed_ = false;
+    Result<void> outcome_ = Result<void>::success();
     // Between beginDecode and finishDecode: where the pixels go, and how decoding went.
     uint8_t* target_ = nullptr;
     int targetPitch_ = 0;
@@ -86,7 +86,6 @@ private:
     bool begun_ = false;
     std::atomic<bool> claimed_{false}, done_{false};  // by the thread that decodes; once it has
     std::string error_;
-    std::string failure_;
     SDL_Rect clear_{0, 0, 0, 0};
     bool opaque_ = false;
     std::vector<Variant> variants_;

@@ -32,8 +32,9 @@ bool invisibleFallback(const char* driver) {
 void setIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     auto bytes = readFile(path);
-    int w = 0, h = 0;
-    if (!bytes || !readImageSize(*bytes, &w, &h)) return;
+    auto size = bytes ? readImageSize(*bytes) : std::nullopt;
+    if (!size) return;
+    int w = size->width, h = size->height;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (icon && decodePicture(*bytes, w, h, static_cast<uint8_t*>(icon->pixels), icon->pitch))
         SDL_SetWindowIcon(window, icon);

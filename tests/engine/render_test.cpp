@@ -464,8 +464,8 @@ TEST_F(SoftwareRenderTest, AnOpaquePictureCoversAsItIsAndBlendsWhenFaded) {
     }
 }
 
-// A picture copied scaled or in a colour, blended, is drawn by the engine's own loop; it gives SDL's
-// copy byte for byte, over any pixels, at any size and place, its texels clear, opaque or in between.
+// A picture copied blended, scaled, in a colour or as it is, is drawn by the engine's own loop; it gives
+// SDL's copy byte for byte, over any pixels, at any size and place, its texels clear, opaque or in between.
 // At the design's own size, where copies sample the nearest texel: on the whole output, and between
 // letterbox bars.
 TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
@@ -502,11 +502,11 @@ TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
             const int w = 1 + int(random() % 200), h = 1 + int(random() % 200);
             auto picture = noise(w, h, false);
             const float x0 = float(random() % 700) + 0.25f, y0 = float(random() % 400) + 0.5f;
-            // A third at the picture's own size, coloured, the rest scaled.
+            // A third at the picture's own size, the rest scaled; half of each coloured.
             const bool ownSize = trial % 3 == 0;
             const float x1 = ownSize ? x0 + float(w) : x0 + 1 + float(random() % 250) + 0.5f;
             const float y1 = ownSize ? y0 + float(h) : y0 + 1 + float(random() % 230);
-            const Color c = trial % 2 && !ownSize
+            const Color c = trial % 2
                                 ? white
                                 : Color{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
             const auto ours = frame(*background, [&] {

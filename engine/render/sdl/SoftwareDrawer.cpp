@@ -4,6 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/sdl/SdlTexture.h"
 
 namespace eng {
@@ -326,13 +330,55 @@ void blendRow(const Uint32* texels, const std::vector<int>& columns, SDL_Color c
     }
 }
 
+// SDL's blend of a picture copied at its own size, unmodulated, onto 32-bit pixels on x86 (its
+// MMX-era loop): each channel is texel x alpha / 256 plus pixel x (255 - alpha) / 256, the alpha channel
+// 255 x alpha / 256 plus the same; clear texels leave the pixel, opaque ones replace it.
+inline Uint32 blendPlainPixel(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const Uint32 keep = 255 - a;
+    auto channel = [&](int shift, Uint32 times) {
+        return ((((s >> shift) & 0xFF) * times >> 8) + (((d >> shift) & 0xFF) * keep >> 8)) << shift;
+    };
+    return channel(24, 255) | channel(16, a) | channel(8, a) | channel(0, a);
+}
+
+// The same, four pixels at a time: SDL's loop takes them one by one, and is most of a sprite frame.
+void blendPlainRow(const Uint32* texels, int width, Uint32* pixels) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF);
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    auto half = [&](__m128i s, __m128i d, __m128i alpha) {
+        const __m128i times = _mm_or_si128(alpha, alphaLanes), keep = _mm_xor_si128(alpha, lowByte);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, times), 8), _mm_srli_epi16(_mm_mullo_epi16(d, keep), 8));
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        // Each pixel's alpha in all four of its 16-bit lanes.
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i blended = _mm_packus_epi16(
+            half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a2, a2)),
+            half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a2, a2)));
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+        const __m128i out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), blended),
+                                         _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), out);
+    }
+#endif
+    for (; x < width; ++x) pixels[x] = blendPlainPixel(texels[x], pixels[x]);
+}
+
 }  // namespace
 
 // SDL sends a blended copy that is scaled or modulated pixel by pixel through its generic blitter,
-// several times a plain copy's cost. This is the same copy: the target cut to whole pixels as SDL cuts
-// it, the texel nearest each pixel's centre in its 16.16 steps, the same arithmetic. False where SDL
-// does otherwise (a plain copy, a clip, a target reaching past the viewport, linear sampling): SDL
-// then copies.
+// several times a plain copy's cost, and blends a plain one a pixel at a time. This is the same copy:
+// the target cut to whole pixels as SDL cuts it, the texel nearest each pixel's centre in its 16.16
+// steps, the same arithmetic. False where SDL does otherwise (a clip, a target reaching past the
+// viewport, linear sampling): SDL then copies.
 bool SoftwareDrawer::blendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_Color c) {
     if (scaleMode_ != SDL_ScaleModeNearest || SDL_RenderIsClipEnabled(renderer_) || !(target.x >= 0 && target.y >= 0))
         return false;
@@ -340,25 +386,28 @@ bool SoftwareDrawer::blendCopy(SDL_Texture* texture, const SDL_Rect& source, con
     SDL_RenderGetViewport(renderer_, &viewport);
     const int w = int(target.w), h = int(target.h), left = int(target.x), top = int(target.y);
     const bool modulated = !white(c);
-    if (w <= 0 || h <= 0 || (w == source.w && h == source.h && !modulated) || left + w > viewport.w ||
-        top + h > viewport.h)
-        return false;
+    if (w <= 0 || h <= 0 || left + w > viewport.w || top + h > viewport.h) return false;
+    const bool plain = w == source.w && h == source.h && !modulated;
     SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
     void* texels = nullptr;
     int pitch = 0;
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockTexture(texture, &source, &texels, &pitch) != 0)
-        return false;
+    // A window's pixels may have no alpha (a 24-bit display); SDL blends plain copies onto them the same.
+    const Uint32 format = surface ? surface->format->format : 0;
+    const bool fits = format == SDL_PIXELFORMAT_ARGB8888 || (plain && format == SDL_PIXELFORMAT_RGB888);
+    if (!fits || SDL_LockTexture(texture, &source, &texels, &pitch) != 0) return false;
     // What SDL still holds of earlier calls lands first.
     SDL_RenderFlush(renderer_);
     const Uint32 stepX = (Uint32(source.w) << 16) / Uint32(w), stepY = (Uint32(source.h) << 16) / Uint32(h);
-    columns_.resize(size_t(w));
-    for (Uint32 x = 0, at = stepX / 2; x < Uint32(w); ++x, at += stepX) columns_[x] = int(at >> 16);
+    columns_.resize(plain ? 0 : size_t(w));
+    for (Uint32 x = 0, at = stepX / 2; x < Uint32(columns_.size()); ++x, at += stepX) columns_[x] = int(at >> 16);
     auto* row0 = static_cast<Uint8*>(surface->pixels) + size_t(viewport.y + top) * size_t(surface->pitch) +
                  size_t(viewport.x + left) * 4;
     for (Uint32 y = 0, at = stepY / 2; y < Uint32(h); ++y, at += stepY) {
         const auto* texelRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texels) + size_t(at >> 16) * size_t(pitch));
         auto* pixelRow = reinterpret_cast<Uint32*>(row0 + size_t(y) * size_t(surface->pitch));
-        if (modulated)
+        if (plain)
+            blendPlainRow(texelRow, w, pixelRow);
+        else if (modulated)
             blendRow<true>(texelRow, columns_, c, pixelRow);
         else
             blendRow<false>(texelRow, columns_, c, pixelRow);

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -65,6 +68,43 @@ TEST_F(WindowFramesTest, AFrameDrawnWhereItChangedShowsWhatAWholeFrameWould) {
         engine.drawNow();  // a frame asked for is drawn whole
         EXPECT_TRUE(changedOnly == shown()) << "step " << step;
     }
+}
+
+// A window's pixels have no alpha channel; a picture blended at its own size, by the engine's loop,
+// lands on them as SDL's copy does.
+TEST_F(WindowFramesTest, APlainBlendedCopyShowsAsSdlsCopy) {
+    std::mt19937 random(5);
+    auto noise = [&](int w, int h, bool opaque) {
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(random());
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = opaque ? 255 : std::array<uint8_t, 4>{0, 255, rgba[i], 128}[random() % 4];
+        return renderer->createTexture(w, h, rgba.data());
+    };
+    auto quad = [](float x0, float y0, float x1, float y1) {
+        const eng::Color c{255, 255, 255, 255};
+        eng::Vertex bl{{x0, y0}, 0, 1, c}, br{{x1, y0}, 1, 1, c}, tl{{x0, y1}, 0, 0, c}, tr{{x1, y1}, 1, 0, c};
+        return std::vector<eng::Vertex>{bl, br, tr, bl, tr, tl};
+    };
+    auto background = noise(960, 640, true);
+    auto picture = noise(97, 61, false);
+    auto frame = [&](const std::function<void()>& then) {
+        renderer->beginFrame({0, 0, 0, 255});
+        const auto v = quad(0, 0, 960, 640);
+        renderer->drawTriangles(background.get(), v.data(), int(v.size()));
+        then();
+        renderer->endFrame();
+        return shown();
+    };
+    const auto ours = frame([&] {
+        const auto v = quad(301, 200, 301 + 97, 200 + 61);
+        renderer->drawTriangles(picture.get(), v.data(), int(v.size()));
+    });
+    const auto sdls = frame([&] {
+        const SDL_Rect to{301, 640 - 261, 97, 61};
+        SDL_RenderCopy(renderer->sdlRenderer(), renderer->sdlTexture(*picture), nullptr, &to);
+    });
+    EXPECT_TRUE(ours == sdls);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/window/headless/Headless.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NoisePicture.h"
 
 namespace fs = std::filesystem;
 using eng::Color;
@@ -479,13 +479,7 @@ TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
         auto renderer = made.take();
         if (output.letterboxed) renderer->setLetterbox({10, 20, 30, 255});
         std::mt19937 random(11);
-        auto noise = [&](int w, int h, bool opaque) {
-            std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-            for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(random());
-            for (size_t i = 3; i < rgba.size(); i += 4)
-                rgba[i] = opaque ? 255 : std::array<uint8_t, 4>{0, 255, rgba[i], 128}[random() % 4];
-            return renderer->createTexture(w, h, rgba.data());
-        };
+        auto noise = [&](int w, int h, bool opaque) { return noisePicture(*renderer, random, w, h, opaque); };
         auto frame = [&](const eng::Texture& background, const std::function<void()>& then) {
             renderer->beginFrame({0, 0, 0, 255});
             const auto v = quad(0, 0, 960, 640, {255, 255, 255, 255});

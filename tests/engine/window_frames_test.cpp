@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -11,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "tests/support/NoisePicture.h"
 #include "tests/support/OffscreenWindowTest.h"
 
 namespace {
@@ -74,13 +74,7 @@ TEST_F(WindowFramesTest, AFrameDrawnWhereItChangedShowsWhatAWholeFrameWould) {
 // lands on them as SDL's copy does.
 TEST_F(WindowFramesTest, APlainBlendedCopyShowsAsSdlsCopy) {
     std::mt19937 random(5);
-    auto noise = [&](int w, int h, bool opaque) {
-        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(random());
-        for (size_t i = 3; i < rgba.size(); i += 4)
-            rgba[i] = opaque ? 255 : std::array<uint8_t, 4>{0, 255, rgba[i], 128}[random() % 4];
-        return renderer->createTexture(w, h, rgba.data());
-    };
+    auto noise = [&](int w, int h, bool opaque) { return noisePicture(*renderer, random, w, h, opaque); };
     auto quad = [](float x0, float y0, float x1, float y1) {
         const eng::Color c{255, 255, 255, 255};
         eng::Vertex bl{{x0, y0}, 0, 1, c}, br{{x1, y0}, 1, 1, c}, tl{{x0, y1}, 0, 0, c}, tr{{x1, y1}, 1, 0, c};

@@ -24,7 +24,6 @@
 //   scene_bench centres OUT             the sprite scene's centres, "x y" a line, into OUT (for LÖVE)
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -590,12 +589,6 @@ double createOnce(const Screen& screen, std::vector<std::string>* pictures) {
     return t;
 }
 
-unsigned usableCores() {
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0) return unsigned(std::max(1, CPU_COUNT(&usable)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The plain side of a creation: SDL's software renderer onto a surface of its own.
 struct PlainTarget {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -654,7 +647,7 @@ double ownDecoderOnce(eng::WorkerPool& pool, const std::vector<std::string>& pic
 
 int benchCreate() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    eng::WorkerPool pool(usableCores());
+    eng::WorkerPool pool(eng::usableCores());
     for (const Screen& screen : screens()) {
         std::vector<std::string> pictures;
         std::vector<double> ours, img, own;

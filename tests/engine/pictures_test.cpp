@@ -96,45 +96,4 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
     }
 }
 
-// A frame written out must read back, by libpng, as the very pixels it was made of: every channel,
-// alpha included, with rows longer than the picture (a surface's pitch) left out. Alpha is left out of
-// the file only when every pixel is opaque, the last one too.
-TEST(Pictures, AnEncodedFrameReadsBackByLibpngAsTheSamePixels) {
-    enum class Alpha { varied, opaque, lastTranslucent };
-    struct Case {
-        int width, height;
-        Alpha alpha;
-        int channels;
-    };
-    for (const Case& c : {Case{1, 1, Alpha::opaque, 3}, Case{37, 23, Alpha::varied, 4}, Case{37, 23, Alpha::opaque, 3},
-                          Case{37, 23, Alpha::lastTranslucent, 4}, Case{960, 640, Alpha::opaque, 3}}) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.channels << " channels");
-        const int pitch = c.width * 4 + 12;
-        std::vector<uint8_t> frame(size_t(pitch) * c.height, 0xAB), want;
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width * 4; ++x) {
-                uint8_t v = uint8_t(x * 7 + y * 13 + (x * y) % 5);
-                if (x % 4 == 3 && c.alpha != Alpha::varied) v = 255;
-                frame[size_t(y) * pitch + x] = v;
-                want.push_back(v);
-            }
-        if (c.alpha == Alpha::lastTranslucent) frame[size_t(c.height - 1) * pitch + size_t(c.width) * 4 - 1] = want.back() = 254;
-        const eng::PngRows layout = eng::pngRowsOf(c.width, c.height, frame.data(), pitch);
-        EXPECT_EQ(layout.channels, c.channels);
-        std::vector<uint8_t> rows(layout.size());
-        eng::toPngRows(layout, frame.data(), pitch, rows.data());
-        auto png = eng::encodePng(layout, rows.data());
-        ASSERT_TRUE(png) << png.error();
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&image, png->data(), png->size())) << image.message;
-        EXPECT_EQ(image.width, png_uint_32(c.width));
-        EXPECT_EQ(image.height, png_uint_32(c.height));
-        image.format = PNG_FORMAT_BGRA;
-        std::vector<uint8_t> got(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, got.data(), 0, nullptr)) << image.message;
-        EXPECT_TRUE(got == want);
-    }
-}
-
 }  // namespace

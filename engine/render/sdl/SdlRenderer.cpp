@@ -16,7 +16,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Parallel.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/render/sdl/Pictures.h"
+#include "engine/render/sdl/PngPacking.h"
 #include "engine/render/sdl/SdlMemory.h"
 #include "engine/render/sdl/SdlTexture.h"
 #include "engine/render/sdl/SoftwareDrawer.h"
@@ -48,7 +48,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       surface_(surface),
       decodeThreads_(std::min(usableCores(), kDecodeThreadsThatHelp)),
       pool_(std::make_unique<WorkerPool>(usableCores())),
-      copies_(std::make_shared<FrameCopies>()) {
+      blocks_(std::make_shared<SpareBlocks>()) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
@@ -445,24 +445,19 @@ const char* const kNoFrame = "no frame kept; call requestFrame() before the fram
 
 }  // namespace
 
-// Frames waiting to be written, as PNG rows, in blocks kept for the next: fresh memory costs the main
-// thread a page fault every 4 KiB, a block from huge pages far fewer.
-class SdlRenderer::FrameCopies : public std::enable_shared_from_this<FrameCopies> {
+// Blocks for frames waiting to be written and for their PNGs, kept for the next: fresh memory costs a
+// page fault every 4 KiB, and giving it back to the kernel an interrupt on every core. As many are kept
+// as were ever out at once, which the engine bounds by the frames it lets wait.
+class SdlRenderer::SpareBlocks : public std::enable_shared_from_this<SpareBlocks> {
 public:
-    struct Copy {
-        PngRows layout;
-        std::shared_ptr<uint8_t> rows;
-    };
+    using Block = std::shared_ptr<uint8_t>;
 
-    ~FrameCopies() {
+    ~SpareBlocks() {
         for (auto& [block, bytes] : spare_) freeBig(block, bytes);
     }
 
-    // The rows of FRAME, or null rows if there is no memory for them.
-    Copy take(const SDL_Surface& frame) {
-        const auto* pixels = static_cast<const uint8_t*>(frame.pixels);
-        const PngRows layout = pngRowsOf(frame.w, frame.h, pixels, frame.pitch);
-        const size_t bytes = layout.size();
+    // A block of BYTES, or null if there is no memory for it. Its content is left as it was.
+    Block take(size_t bytes) {
         void* block = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -473,13 +468,10 @@ public:
             }
         }
         if (!block) block = allocateBig(bytes);
-        if (!block) return {};
-        auto* rows = static_cast<uint8_t*>(block);
-        toPngRows(layout, pixels, frame.pitch, rows);
-        return {layout,
-                std::shared_ptr<uint8_t>(rows, [keep = shared_from_this(), bytes](uint8_t* done) {
-                    keep->giveBack(done, bytes);
-                })};
+        if (!block) return nullptr;
+        return Block(static_cast<uint8_t*>(block), [keep = shared_from_this(), bytes](uint8_t* done) {
+            keep->giveBack(done, bytes);
+        });
     }
 
 private:
@@ -496,15 +488,24 @@ const SDL_Surface* SdlRenderer::keptFrame() const { return surface_ ? surface_ :
 
 Result<void> SdlRenderer::savePng(const std::string& path) { return savePngLater(path, Durability::synced)(); }
 
+// The main thread only copies the frame's pixels; the job makes them PNG rows, packs and writes them.
 // A full disk must not leave a cut picture that reads as a success.
 Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability durability) {
     const SDL_Surface* frame = keptFrame();
     if (!frame) return [] { return Result<void>::failure(kNoFrame); };
-    FrameCopies::Copy copy = copies_->take(*frame);
-    if (!copy.rows) return [] { return Result<void>::failure("no memory to keep the frame"); };
-    return [path, copy, durability] {
-        auto png = encodePng(copy.layout, copy.rows.get());
-        return png ? replaceFile(path, *png, durability) : Result<void>::failure(png.error());
+    const int width = frame->w, height = frame->h;
+    SpareBlocks::Block copy = blocks_->take(frameBlockSize(width, height));
+    if (!copy) return [] { return Result<void>::failure("no memory to keep the frame"); };
+    const size_t pitch = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(copy.get() + size_t(y) * pitch, static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), pitch);
+    return [path, copy, width, height, durability, blocks = blocks_] {
+        const PngRows layout = pngRowsOf(width, height, copy.get(), width * 4);
+        toPngRowsInPlace(layout, copy.get());
+        SpareBlocks::Block png = blocks->take(pngBound(layout));
+        if (!png) return Result<void>::failure("cannot encode the frame as PNG: no memory for it");
+        const size_t size = encodePng(layout, copy.get(), png.get());
+        return replaceFile(path, std::string_view(reinterpret_cast<const char*>(png.get()), size), durability);
     };
 }
 

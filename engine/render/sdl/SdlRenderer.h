@@ -110,8 +110,8 @@ private:
     unsigned decodeThreads_;
     const std::vector<SdlTexture*>* batch_ = nullptr;  // the pictures a frame being drawn still decodes
     std::unique_ptr<WorkerPool> pool_;  // a thread a core; started with the renderer, before any library loads elsewhere
-    class FrameCopies;
-    std::shared_ptr<FrameCopies> copies_;
+    class SpareBlocks;
+    std::shared_ptr<SpareBlocks> blocks_;
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

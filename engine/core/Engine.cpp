@@ -307,13 +307,13 @@ void Engine::render() {
     finishCaptures();
 }
 
-// Two of them keep up with a level's snapshots; more would only hold more frames at once.
-constexpr unsigned kMostWriters = 4;
 // Frames (2.4 MB each at the design size) waiting to be written before a snapshot waits for the oldest.
 constexpr size_t kSnapshotsInFlight = 8;
 
+// A writer a core beside the main thread's, as many as frames may wait: more would find nothing to do.
 JobQueue& Engine::writers() {
-    if (!writers_) writers_ = std::make_unique<JobQueue>(std::clamp(usableCores() - 1, 1u, kMostWriters));
+    if (!writers_)
+        writers_ = std::make_unique<JobQueue>(std::clamp(usableCores() - 1, 1u, unsigned(kSnapshotsInFlight)));
     return *writers_;
 }
 

@@ -295,7 +295,6 @@ uint32_t adler32Joined(uint32_t first, uint32_t second, size_t secondLength) {
 
 namespace {
 
-constexpr size_t kMostPieces = 16;
 constexpr size_t kPngFrame = 8 + 25 + 12 + 12 + 2 + 4;  // signature, IHDR, IDAT's frame, IEND, zlib's
 
 uint8_t* putBe32(uint8_t* out, uint32_t v) {
@@ -311,7 +310,7 @@ uint8_t* closeChunk(uint8_t* chunk, size_t length) {
 
 }  // namespace
 
-size_t pngBound(const PngRows& layout) { return kPngFrame + kMostPieces * deflateBound(0) + deflateBound(layout.size()); }
+size_t pngBound(const PngRows& layout) { return kPngFrame + kMostPngPieces * deflateBound(0) + deflateBound(layout.size()); }
 
 size_t encodePng(const PngRows& layout, const uint8_t* rows, uint8_t* out, size_t pieces, const PieceRunner& run) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -330,7 +329,7 @@ size_t encodePng(const PngRows& layout, const uint8_t* rows, uint8_t* out, size_
     uint8_t* packed = stream + 2;
 
     const size_t stride = layout.stride(), step = size_t(layout.channels);
-    pieces = std::clamp<size_t>(pieces, 1, std::min<size_t>(kMostPieces, std::max(layout.height, 1)));
+    pieces = std::clamp<size_t>(pieces, 1, std::min<size_t>(kMostPngPieces, std::max(layout.height, 1)));
     struct Piece {
         size_t begin, end, room, packed;
         uint32_t adler;

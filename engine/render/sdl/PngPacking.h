@@ -37,12 +37,14 @@ size_t deflateBound(size_t bytes);
 // The Adler-32 of two pieces one after the other, from theirs and the second's length.
 uint32_t adler32Joined(uint32_t first, uint32_t second, size_t secondLength);
 
-// Where a PNG of ROWS goes: OUT, of pngBound(layout) bytes.
+// Where a PNG of ROWS goes: OUT, of pngBound(layout) bytes, for up to kMostPngPieces pieces.
+constexpr unsigned kMostPngPieces = 16;
 size_t pngBound(const PngRows& layout);
 // Runs WORK(i) for every piece i below COUNT, at once where it can (the caller's threads).
 using PieceRunner = std::function<void(size_t count, const std::function<void(size_t)>& work)>;
-// The PNG file of ROWS, as toPngRows made them, into OUT; its size. Packed in PIECES strips of rows
-// at once through RUN when there is more than one.
+// The PNG file of ROWS, as toPngRowsInPlace made them, into OUT; its size. Packed in PIECES strips of
+// rows at once through RUN when there is more than one: the pieces' raw deflate joined into one
+// stream, their checksums into one.
 size_t encodePng(const PngRows& layout, const uint8_t* rows, uint8_t* out, size_t pieces = 1,
                  const PieceRunner& run = nullptr);
 

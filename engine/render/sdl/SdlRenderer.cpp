@@ -47,7 +47,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       renderer_(renderer),
       surface_(surface),
       decodeThreads_(std::min(usableCores(), kDecodeThreadsThatHelp)),
-      pool_(std::make_unique<WorkerPool>(usableCores())),
+      pool_(std::make_shared<WorkerPool>(usableCores())),
       blocks_(std::make_shared<SpareBlocks>()) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -489,6 +489,8 @@ const SDL_Surface* SdlRenderer::keptFrame() const { return surface_ ? surface_ :
 Result<void> SdlRenderer::savePng(const std::string& path) { return savePngLater(path, Durability::synced)(); }
 
 // The main thread only copies the frame's pixels; the job makes them PNG rows, packs and writes them.
+// It packs in strips on half the cores, the decoding threads' when they are idle, so that a snapshot
+// is written soon after it is taken while the other half goes on playing and decoding.
 // A full disk must not leave a cut picture that reads as a success.
 Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability durability) {
     const SDL_Surface* frame = keptFrame();
@@ -499,12 +501,16 @@ Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability 
     const size_t pitch = size_t(width) * 4;
     for (int y = 0; y < height; ++y)
         std::memcpy(copy.get() + size_t(y) * pitch, static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), pitch);
-    return [path, copy, width, height, durability, blocks = blocks_] {
+    return [path, copy, width, height, durability, blocks = blocks_, pool = pool_] {
         const PngRows layout = pngRowsOf(width, height, copy.get(), width * 4);
         toPngRowsInPlace(layout, copy.get());
         SpareBlocks::Block png = blocks->take(pngBound(layout));
         if (!png) return Result<void>::failure("cannot encode the frame as PNG: no memory for it");
-        const size_t size = encodePng(layout, copy.get(), png.get());
+        const unsigned strips = std::clamp(pool->size() / 2, 1u, kMostPngPieces);
+        const size_t size = encodePng(layout, copy.get(), png.get(), strips,
+                                      [&pool, strips](size_t count, const std::function<void(size_t)>& work) {
+                                          pool->run(count, strips, work);
+                                      });
         return replaceFile(path, std::string_view(reinterpret_cast<const char*>(png.get()), size), durability);
     };
 }

@@ -214,7 +214,7 @@ void storedBlock(BitWriter& bits, const uint8_t* data, size_t length, bool final
     const uint16_t len = uint16_t(length), inverse = uint16_t(~len);
     const uint8_t header[4] = {uint8_t(len), uint8_t(len >> 8), uint8_t(inverse), uint8_t(inverse >> 8)};
     bits.bytes(header, 4);
-    bits.bytes(data, length);
+    if (length > 0) bits.bytes(data, length);
 }
 
 // One block of DATA[BEGIN, END) with the fixed codes.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -138,9 +139,9 @@ TEST_F(SoftwareRenderTest, FlippedAndPartialPicturesKeepTheirTexels) {
     expectNear(at(kW - 10, kH / 2), {255, 0, 0}, 0, "the left half stretched over everything");
 }
 
-// Large rotated triangles reaching far past the target once made SDL's software blitter read outside
-// the texture and crash; they must draw the right texels. One far larger than the output (a particle
-// of a huge size) would be copied through surfaces as large as itself: it is drawn clipped instead.
+// Large rotated triangles reaching far past the target (which once made SDL's software blitter read
+// outside the texture and crash) draw the right texels, as does one far larger than the output (a
+// particle of a huge size), cut to the target first.
 TEST_F(SoftwareRenderTest, LargeRotatedQuadsReachingPastTheTargetDrawTheirTexels) {
     auto texture = halves(*renderer);
     for (const float r : {1400.0f, 5000.0f}) {
@@ -318,10 +319,9 @@ TEST_F(SoftwareRenderTest, DamagedPicturesAreFoundWhenDecodedNowAndHugeOnesAreRe
     fs::remove_all(folder);
 }
 
-// Triangles the blitter cannot hold however they are split (coordinates no float arithmetic survives,
-// texture coordinates far outside the picture) are left out, never split for ever; the rest of the
-// call is drawn.
-TEST_F(SoftwareRenderTest, TrianglesNoSplittingCanHoldAreLeftOut) {
+// Triangles whose corners no float arithmetic places are left out, those whose texture coordinates lie
+// far outside the picture take its edge texels, and the rest of the call is drawn.
+TEST_F(SoftwareRenderTest, TrianglesNoArithmeticCanPlaceAreLeftOut) {
     auto texture = halves(*renderer);
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const Color c{255, 255, 255, 255};
@@ -396,38 +396,72 @@ TEST_F(SoftwareRenderTest, TurnedAndMirroredQuadsShowTheirTexelsWhereTheTurnPuts
     }
 }
 
-// A turned part under a slightly uneven scale is a parallelogram: a fraction of a pixel off square it
-// draws as its rectangle does; further off, its own corners are kept.
-TEST_F(SoftwareRenderTest, TurnedQuadsSkewedBySubPixelsDrawAsTheirRectangle) {
-    std::vector<uint8_t> green;
-    for (int i = 0; i < 100 * 60; ++i) green.insert(green.end(), {0, 255, 0, 255});
-    auto texture = renderer->createTexture(100, 60, green.data());
-    // In output pixels (halves clear of whole pixels, which copies cut to): a 150.5 x 80.5 rectangle about (200.5, 150.5) turned 10 degrees clockwise, its
-    // bottom side slid SHEAR pixels along the top one and its top side as far back.
-    const float a = 10 * float(M_PI) / 180, ca = std::cos(a), sa = std::sin(a);
-    auto corner = [&](float x, float y, float shear) {
-        x += y > 0 ? shear / 2 : -shear / 2;
-        const float px = 200.5f + x * ca - y * sa, py = 150.5f + x * sa + y * ca;
-        return Vec2{px * 960 / kW, 640 - py * 640 / kH};
+// Triangles sharing edges (a mesh of a square, each cell cut along either diagonal, its inner points
+// moved at random or left on pixel centres, which edges then run through, the whole turned or sheared)
+// leave no pixel of the mesh uncovered and cover none twice: at half opacity over black every pixel
+// whose centre lies inside shows exactly one blend.
+TEST_F(SoftwareRenderTest, TrianglesSharingEdgesLeaveNoGapAndCoverNoPixelTwice) {
+    std::mt19937 random(3);
+    constexpr int kCells = 9;
+    const float x0 = 50.5f, y0 = 40.5f, side = 198, cx = x0 + side / 2, cy = y0 + side / 2;
+    struct Case {
+        float a, b, c, d;  // the square's points p go to the centre plus (a b; c d) (p - centre)
+        float jitter;      // of a cell's side
     };
-    auto frameOf = [&](float shear) {
-        Color w{255, 255, 255, 255};
-        Vertex tl{corner(-75.25f, -40.25f, shear), 0, 0, w}, tr{corner(75.25f, -40.25f, shear), 1, 0, w},
-            bl{corner(-75.25f, 40.25f, shear), 0, 1, w}, br{corner(75.25f, 40.25f, shear), 1, 1, w};
+    const float c17 = std::cos(17 * float(M_PI) / 180), s17 = std::sin(17 * float(M_PI) / 180);
+    const float c133 = std::cos(133 * float(M_PI) / 180), s133 = std::sin(133 * float(M_PI) / 180);
+    const Case cases[] = {{1, 0.5f, 0, 1, 0}, {1, 0.5f, 0, 1, 0.15f}, {c17, -s17, s17, c17, 0.15f},
+                          {c133, -s133, s133, c133, 0.15f}};
+    for (const Case& k : cases) {
+        std::vector<std::array<float, 2>> points;
+        for (int j = 0; j <= kCells; ++j)
+            for (int i = 0; i <= kCells; ++i) {
+                const bool rim = i == 0 || j == 0 || i == kCells || j == kCells;
+                const float jitter = rim ? 0 : side / kCells * k.jitter;  // the cells stay convex
+                const float px = side * float(i) / kCells - side / 2 + jitter * (float(random() % 1000) / 500 - 1);
+                const float py = side * float(j) / kCells - side / 2 + jitter * (float(random() % 1000) / 500 - 1);
+                points.push_back({cx + k.a * px + k.b * py, cy + k.c * px + k.d * py});
+            }
+        const Color half{255, 255, 255, 128};
+        auto vertex = [&](int i, int j) {
+            const auto& p = points[size_t(j * (kCells + 1) + i)];
+            return Vertex{{p[0] * 960 / kW, 640 - p[1] * 640 / kH}, 0, 0, half};
+        };
+        std::vector<Vertex> mesh;
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vertex p = vertex(i, j), q = vertex(i + 1, j), r = vertex(i + 1, j + 1), t = vertex(i, j + 1);
+                if (random() % 2)
+                    mesh.insert(mesh.end(), {p, q, r, p, r, t});
+                else
+                    mesh.insert(mesh.end(), {p, q, t, q, r, t});
+            }
         renderer->beginFrame({0, 0, 0, 255});
-        draw({bl, br, tr, bl, tr, tl}, texture.get());
+        draw(mesh);
         renderer->endFrame();
-        return pixels();
-    };
-    const auto square = frameOf(0), skewed = frameOf(0.4f);
-    size_t differing = 0;
-    for (size_t i = 0; i < square.size(); ++i) differing += square[i] != skewed[i];
-    EXPECT_EQ(differing, 0u) << "pixels differ from the rectangle's";
-    frameOf(8);
-    // Past the rectangle's right end, near its bottom, where the bottom side slid out to.
-    const float x = 75.25f + 2.5f, y = 36;
-    expectNear(at(int(200.5f + x * ca - y * sa), int(150.5f + x * sa + y * ca)), {0, 255, 0}, 0,
-               "inside the skewed quad");
+        const auto shown = pixels();
+        const float det = k.a * k.d - k.b * k.c;
+        int gaps = 0, twice = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                // The pixel's centre in the square's own frame.
+                const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+                const float ux = (k.d * dx - k.b * dy) / det, uy = (-k.c * dx + k.a * dy) / det;
+                const float edge = std::max(std::fabs(ux), std::fabs(uy)) - side / 2;
+                const int red = int(shown[size_t(y) * kW + size_t(x)] >> 16 & 0xFF);
+                if (edge < -0.01f) {
+                    gaps += red == 0;
+                    twice += red > 128;
+                } else if (edge > 0.01f) {
+                    outside += red != 0;
+                }
+            }
+        SCOPED_TRACE(::testing::Message() << "(" << k.a << " " << k.b << "; " << k.c << " " << k.d << "), jitter " << k.jitter);
+        EXPECT_EQ(gaps, 0);
+        EXPECT_EQ(twice, 0);
+        EXPECT_EQ(outside, 0);
+        expectNear(at(int(cx), int(cy)), {128, 128, 128}, 0, "one blend");
+    }
 }
 
 // A steady opacity is drawn from a faded copy from the second frame on; it rounds within 3 of the
@@ -465,10 +499,12 @@ TEST_F(SoftwareRenderTest, AnOpaquePictureCoversAsItIsAndBlendsWhenFaded) {
 }
 
 // A picture copied blended, scaled, in a colour or as it is, is drawn by the engine's own loop; it gives
-// SDL's copy byte for byte, over any pixels, at any size and place, its texels clear, opaque or in between.
+// SDL's copy byte for byte, over any pixels, at any size and place (reaching past the output too), its
+// texels clear, opaque or in between, or the whole picture opaque. So does a rectangle of flat colour
+// give SDL's blended fill.
 // At the design's own size, where copies sample the nearest texel: on the whole output, and between
 // letterbox bars.
-TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
+TEST(SdlRendererCopies, ACopyOrAFillIsSdlsByteForByte) {
     struct Output {
         int w, h;
         bool letterboxed;
@@ -494,8 +530,8 @@ TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
         const Color white{255, 255, 255, 255};
         for (int trial = 0; trial < 60; ++trial) {
             const int w = 1 + int(random() % 200), h = 1 + int(random() % 200);
-            auto picture = noise(w, h, false);
-            const float x0 = float(random() % 700) + 0.25f, y0 = float(random() % 400) + 0.5f;
+            auto picture = noise(w, h, trial % 5 == 1);
+            const float x0 = float(int(random() % 860) - 100) + 0.25f, y0 = float(int(random() % 540) - 100) + 0.5f;
             // A third at the picture's own size, the rest scaled; half of each coloured.
             const bool ownSize = trial % 3 == 0;
             const float x1 = ownSize ? x0 + float(w) : x0 + 1 + float(random() % 250) + 0.5f;
@@ -503,13 +539,20 @@ TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
             const Color c = trial % 2
                                 ? white
                                 : Color{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+            // Every fourth a rectangle of flat colour instead.
+            const bool fill = trial % 4 == 3;
             const auto ours = frame(*background, [&] {
                 const auto v = quad(x0, y0, x1, y1, c);
-                renderer->drawTriangles(picture.get(), v.data(), int(v.size()));
+                renderer->drawTriangles(fill ? nullptr : picture.get(), v.data(), int(v.size()));
             });
             // In the design area's own pixels, as the renderer's viewport places them.
             const SDL_FRect target{x0, 640 - y1, x1 - x0, y1 - y0};
             const auto sdls = frame(*background, [&] {
+                if (fill) {
+                    SDL_SetRenderDrawColor(renderer->sdlRenderer(), c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRectF(renderer->sdlRenderer(), &target);
+                    return;
+                }
                 const SDL_Rect whole{0, 0, w, h};
                 SDL_Texture* sdl = renderer->sdlTexture(*picture);
                 SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
@@ -518,7 +561,8 @@ TEST(SdlRendererCopies, AScaledOrColouredCopyIsSdlsCopyByteForByte) {
                 SDL_SetTextureColorMod(sdl, 255, 255, 255);
                 SDL_SetTextureAlphaMod(sdl, 255);
             });
-            EXPECT_TRUE(ours == sdls) << output.w << " x " << output.h << ": " << w << " x " << h << " in "
+            EXPECT_TRUE(ours == sdls) << output.w << " x " << output.h << ": " << (fill ? "fill" : "copy") << " of "
+                                      << w << " x " << h << " in "
                                       << int(c.r) << " " << int(c.g) << " " << int(c.b) << " " << int(c.a) << " onto "
                                       << target.x << ", " << target.y << " " << target.w << " x " << target.h;
         }

@@ -53,7 +53,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     placeArea();
-    if (device_->software) software_ = std::make_unique<SoftwareDrawer>(renderer_, surface_);
+    if (device_->software) software_ = std::make_unique<SoftwareDrawer>();
     if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
 }
 
@@ -110,6 +110,7 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::offscreen(int width, int heigh
 SdlRenderer::~SdlRenderer() {
     if (!surface_) SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
+    if (canvas_) SDL_FreeSurface(canvas_);
 }
 
 // What a window showed is gone once it is exposed or resized: the next frame is drawn whatever it is.
@@ -201,8 +202,13 @@ void SdlRenderer::drawFrame(const Frame& frame) {
     const bool window = !surface_;
     const bool drawsPart = window && !frameRequested_ && shownValid_;
     if (software_ && !drawsPart) {
-        // The calls are drawn in order while the pictures later ones need are still decoding.
-        decodeAll(pending, [&] { Renderer::drawFrame(frame); });
+        // The calls are recorded in order while the pictures later ones need are still decoding, and
+        // painted once all are.
+        decodeAll(pending, [&] {
+            recording_ = true;
+            Renderer::drawFrame(frame);
+            recording_ = false;
+        });
     } else {
         if (!pending.empty()) decodeAll(pending);
         if (drawsPart && frame == shown_) {
@@ -298,28 +304,54 @@ bool SdlRenderer::drawDamage(const Frame& frame) {
     for (const SDL_Rect& r : rects) area += long(r.w) * r.h;
     if (area * 3 > long(area_.w) * area_.h * 2) return false;
     ++framesDrawn_;
-    const float sx = float(area_.w) / kDesignSize.width, sy = float(area_.h) / kDesignSize.height;
-    for (const SDL_Rect& r : rects) {
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
-        SDL_RenderFillRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (const Frame::Call& call : frame.calls) {
-            SDL_Rect bounds = boundsOf(frame, call, sx, sy, kDesignSize.height);
-            if (SDL_HasIntersection(&bounds, &r))
-                drawTriangles(call.texture, frame.vertices.data() + call.first, call.count);
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
+    software_->clear();
+    software_->fill(view(), frame.clear, false, view());
+    recording_ = true;
+    for (const Frame::Call& call : frame.calls)
+        drawTriangles(call.texture, frame.vertices.data() + call.first, call.count);
+    recording_ = false;
     // The window's rectangles: the design area may sit between letterbox bars.
     for (SDL_Rect& r : rects) {
         r.x += area_.x;
         r.y += area_.y;
     }
+    paintSoftware(rects);
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(), int(rects.size()));
     return true;
+}
+
+PixelRect SdlRenderer::view() const { return {area_.x, area_.y, area_.x + area_.w, area_.y + area_.h}; }
+
+// The pixels the software path draws on: the offscreen surface, the window's, or a surface of its own
+// for a window whose pixels are not 32-bit RGB, shown through SDL's conversion.
+SDL_Surface* SdlRenderer::drawingSurface() {
+    if (surface_) return surface_;
+    SDL_Surface* window = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (!window) return nullptr;
+    const Uint32 format = window->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) return window;
+    if (canvas_ && (canvas_->w != window->w || canvas_->h != window->h)) {
+        SDL_FreeSurface(canvas_);
+        canvas_ = nullptr;
+    }
+    if (!canvas_) canvas_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, kPixelFormat);
+    return canvas_;
+}
+
+// What the software drawer recorded, painted within PARTS (output pixels).
+void SdlRenderer::paintSoftware(const std::vector<SDL_Rect>& parts) {
+    SDL_Surface* surface = drawingSurface();
+    if (!surface) return;
+    PixelTarget target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h, {}};
+    const PixelRect whole{0, 0, surface->w, surface->h};
+    for (const SDL_Rect& part : parts) {
+        target.clip = whole.meet({part.x, part.y, part.x + part.w, part.y + part.h});
+        if (!target.clip.empty()) software_->paint(target);
+    }
+    if (surface == canvas_) {
+        SDL_Surface* window = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+        for (SDL_Rect part : parts) SDL_BlitSurface(canvas_, &part, window, &part);
+    }
 }
 
 // A GPU renderer pays for every draw call, so runs of calls with one texture go as one.
@@ -361,26 +393,31 @@ void SdlRenderer::beginFrame(Color clear) {
     // A window may have been resized since the last frame.
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     placeArea();
+    const bool bars = letterbox_ && (area_.w != outputW_ || area_.h != outputH_);
+    if (letterbox_) {
+        SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
+        SDL_RenderSetViewport(renderer_, bars ? &area : nullptr);
+    }
     if (software_) {
         const bool stretched = float(area_.w) != kDesignSize.width || float(area_.h) != kDesignSize.height;
         software_->setScaleMode(stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        software_->setOutput(outputW_, outputH_);
+        software_->clear();
+        const PixelRect output{0, 0, outputW_, outputH_};
+        if (bars) software_->fill(output, bars_, false, output);
+        software_->fill(view(), clear, false, view());
+        if (!recording_) paintAll();
+        return;
     }
-    if (letterbox_) {
-        SDL_Rect area{area_.x, area_.y, area_.w, area_.h};
-        const bool bars = area_.w != outputW_ || area_.h != outputH_;
-        SDL_RenderSetViewport(renderer_, nullptr);
-        if (bars) {
-            // Clearing ignores the viewport: the bars first, then the design area over them, unblended
-            // (a blended fill of the whole area costs the software renderer a frame's worth of work).
-            SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
-            SDL_RenderClear(renderer_);
-            SDL_RenderSetViewport(renderer_, &area);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderFillRect(renderer_, nullptr);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            return;
-        }
+    if (bars) {
+        // Clearing ignores the viewport: the bars first, then the design area over them, unblended.
+        SDL_SetRenderDrawColor(renderer_, bars_.r, bars_.g, bars_.b, bars_.a);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
     }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -399,7 +436,14 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         SDL_RenderGeometry(renderer_, own ? own->sdl() : nullptr, scratch_.data(), count, nullptr, 0);
         return;
     }
-    software_->draw(own, scratch_.data(), size_t(count), area_.w, area_.h, framesDrawn_);
+    software_->draw(own, scratch_.data(), size_t(count), view(), framesDrawn_);
+    if (!recording_) paintAll();
+}
+
+// Drawn now: every recorded call onto the whole output.
+void SdlRenderer::paintAll() {
+    paintSoftware({SDL_Rect{0, 0, outputW_, outputH_}});
+    software_->clear();
 }
 
 // Exact fit onto the design area (the whole output unless letterboxed), y flipped to run downwards.
@@ -418,6 +462,7 @@ void SdlRenderer::toPixels(const Vertex* vertices, int count) {
 }
 
 void SdlRenderer::endFrame() {
+    if (software_ && !software_->empty()) paintAll();
     if (surface_) {
         SDL_RenderFlush(renderer_);
     } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/Pixels.h"
 
 struct SDL_Renderer;
 struct SDL_Rect;
@@ -89,6 +90,10 @@ private:
     const SDL_Surface* keptFrame() const;
     void drawBatched(const Frame& frame);
     bool drawDamage(const Frame& frame);
+    PixelRect view() const;
+    SDL_Surface* drawingSurface();
+    void paintSoftware(const std::vector<SDL_Rect>& parts);
+    void paintAll();
     std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
     void toPixels(const Vertex* vertices, int count);
     void placeArea();
@@ -100,8 +105,12 @@ private:
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;                      // offscreen target, null for a window
     SDL_Surface* lastFrame_ = nullptr;          // window: a copy of the last frame that was asked for
+    SDL_Surface* canvas_ = nullptr;             // software window whose pixels are not 32-bit RGB: drawn here
     std::vector<SDL_Vertex> scratch_;           // this call's vertices, in pixels
     std::unique_ptr<SoftwareDrawer> software_;  // only on SDL's software renderer
+    // While a recorded frame is drawn the software drawer's calls are kept and painted together at its
+    // end; calls made one by one are painted at once, while their pictures surely live.
+    bool recording_ = false;
     int outputW_ = 0, outputH_ = 0;
     Area area_;
     bool letterbox_ = false;

@@ -17,6 +17,15 @@ constexpr int kMinClearSide = 64;
 
 Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
 
+// A software texture's pixels stay where SDL put them: locking only tells where that is.
+Texels texelsOf(SDL_Texture* texture, int w, int h) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return {};
+    SDL_UnlockTexture(texture);
+    return {static_cast<const uint32_t*>(pixels), pitch, w, h};
+}
+
 bool clearRow(const uint8_t* row, int from, int to) {
     for (int x = from; x < to; ++x)
         if (row[x * 4 + 3] != 0) return false;
@@ -48,7 +57,10 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const ui
     }
     SDL_UpdateTexture(texture_, nullptr, argb.data(), w * 4);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    if (device_->software) findShape(argb.data(), w * 4);
+    if (device_->software) {
+        texels_ = texelsOf(texture_, w, h);
+        findShape(argb.data(), w * 4);
+    }
 }
 
 SdlTexture::~SdlTexture() {
@@ -72,6 +84,7 @@ bool SdlTexture::beginDecode() {
             return false;
         }
         target_ = static_cast<uint8_t*>(pixels);
+        texels_ = {static_cast<const uint32_t*>(pixels), targetPitch_, width(), height()};
     } else {
         staging_.resize(size_t(width()) * size_t(height()) * 4);
         target_ = staging_.data();
@@ -111,6 +124,7 @@ Result<void> SdlTexture::finishDecode() {
     if (!decoded_ || !texture_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
+        texels_ = {};
         outcome_ = Result<void>::failure("not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")");
         return outcome_;
     }
@@ -148,7 +162,7 @@ void SdlTexture::findClearInterior(const uint8_t* pixels, int pitch) {
     clear_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Texture* SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
+Texels SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
     const Uint32 key = packed(color);
     std::erase_if(variants_, [&](const Variant& v) {
         bool stale = v.color != key && v.lastFrame + 1 < frame;
@@ -161,20 +175,22 @@ SDL_Texture* SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
         if (variants_.size() >= std::clamp(kVariantBytes / std::max<size_t>(bytes, 1), kMinVariants, kMaxVariants)) {
             auto oldest = std::min_element(variants_.begin(), variants_.end(),
                                            [](const Variant& a, const Variant& b) { return a.lastFrame < b.lastFrame; });
+            // The frame being drawn may still read every copy it was handed.
+            if (oldest->lastFrame == frame) return {};
             if (oldest->faded) SDL_DestroyTexture(oldest->faded);
             variants_.erase(oldest);
         }
-        variants_.push_back({key, frame, nullptr});
-        return nullptr;
+        variants_.push_back({key, frame, nullptr, {}});
+        return {};
     }
-    if (!it->faded && it->lastFrame + 1 == frame) it->faded = makeFaded(color);
+    if (!it->faded && it->lastFrame + 1 == frame) it->faded = makeFaded(color, &it->texels);
     it->lastFrame = frame;
-    return it->faded;
+    return it->texels;
 }
 
 // The same arithmetic as SDL's modulating blitter applies per pixel: each channel times its factor,
 // divided by 255.
-SDL_Texture* SdlTexture::makeFaded(SDL_Color color) {
+SDL_Texture* SdlTexture::makeFaded(SDL_Color color, Texels* texels) {
     if (!texture_ || !device_->software) return nullptr;
     SDL_Texture* faded = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
     if (!faded) return nullptr;
@@ -199,6 +215,7 @@ SDL_Texture* SdlTexture::makeFaded(SDL_Color color) {
             out[x + 3] = uint8_t(in[x + 3] * color.a / 255);
         }
     }
+    *texels = {static_cast<const uint32_t*>(to), toPitch, width(), height()};
     SDL_UnlockTexture(faded);
     SDL_UnlockTexture(texture_);
     SDL_SetTextureBlendMode(faded, SDL_BLENDMODE_BLEND);

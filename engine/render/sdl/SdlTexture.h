@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/Pixels.h"
 
 namespace eng {
 
@@ -60,23 +61,29 @@ public:
     // Every texel fully opaque (on SDL's software renderer, once decoded): copied over opaque pixels
     // it needs no blending.
     bool opaque() const { return opaque_; }
+    // On SDL's software renderer, the pixels the engine's loops read: where decoding writes them (so
+    // valid to read once decoded), never moved while the texture lives.
+    const Texels& texels() const { return texels_; }
     // A copy with COLOR multiplied in, made once COLOR has been drawn in two frames in a row (FRAME
-    // counts the frames drawn); null while the colour is not steady, so the draw modulates.
-    SDL_Texture* fadedFor(SDL_Color color, uint64_t frame);
+    // counts the frames drawn); no pixels while the colour is not steady, so the draw modulates. A copy
+    // handed out lives at least until the next frame's first call.
+    Texels fadedFor(SDL_Color color, uint64_t frame);
 
 private:
     struct Variant {
         Uint32 color;
         uint64_t lastFrame;
         SDL_Texture* faded;
+        Texels texels;
     };
-    SDL_Texture* makeFaded(SDL_Color color);
+    SDL_Texture* makeFaded(SDL_Color color, Texels* texels);
     void findClearInterior(const uint8_t* pixels, int pitch);
     void findShape(const uint8_t* pixels, int pitch);
 
     std::shared_ptr<SdlDevice> device_;
     std::string path_, bytes_;
     SDL_Texture* texture_ = nullptr;
+    Texels texels_;
     Result<void> outcome_ = Result<void>::success();
     // Between beginDecode and finishDecode: where the pixels go, and how decoding went.
     uint8_t* target_ = nullptr;

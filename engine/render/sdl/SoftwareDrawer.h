@@ -1,17 +1,18 @@
 #pragma once
-// Drawing on SDL 2.26's software renderer, around two faults of its triangle blitter: it interpolates
-// texture coordinates in 32-bit integers, which overflow (reading outside the texture, even crashing)
-// once a triangle's area times its texel coordinates grows large, and it is several times slower than
-// a copy. So axis-aligned rectangles (every unrotated sprite) are drawn as clipped copies or fills,
-// rotated rectangles as rotated copies, and every other triangle is clipped to the target and split
-// until the blitter's arithmetic fits.
+// Drawing without a GPU, wholly by the engine's own loops (Raster.h) on the target's pixels. A frame's
+// calls are first turned into a list of fills, copies and triangles, then painted; painting reads only
+// that list and decoded pictures, so any thread may paint any part of the frame onto any pixels.
 //
-// Copies skip what costs without showing: a steady colour or opacity is drawn from the picture's faded
-// copy instead of being multiplied in per pixel, and a picture's clear interior (a frame's empty middle)
-// is left out of copies at its own size.
+// Axis-aligned rectangles (every unrotated sprite) become copies or fills with SDL's arithmetic, every
+// other triangle is rasterised. Copies skip what costs without showing: a steady colour or opacity is
+// drawn from the picture's faded copy instead of being multiplied in per pixel, an opaque picture
+// replaces the pixels without blending, and a picture's clear interior (a frame's empty middle) is left
+// out of copies at its own size.
 #include <SDL.h>
 
 #include <vector>
+
+#include "engine/render/sdl/Raster.h"
 
 namespace eng {
 
@@ -19,50 +20,47 @@ class SdlTexture;
 
 class SoftwareDrawer {
 public:
-    // SURFACE: the renderer's offscreen target, null for a window's.
-    SoftwareDrawer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
-
-    // VERTICES (COUNT a multiple of 3, positions in target pixels) onto a WIDTH x HEIGHT pixel target;
-    // TEXTURE (decoded) may be null for flat colour. FRAME counts the frames drawn, for steady colours.
-    void draw(SdlTexture* texture, const SDL_Vertex* vertices, size_t count, int width, int height, uint64_t frame);
-    // How scaled copies sample their pictures. Linear filtering costs a software renderer several times
-    // a nearest copy, so it is worth it only where the whole picture is stretched (a resized window).
+    // Forgets what was recorded: a new frame.
+    void clear() { ops_.clear(); }
+    // RECT filled with C, blended or replacing, nothing outside CLIP changed (bars, a frame's clear).
+    void fill(const PixelRect& rect, Color c, bool blend, const PixelRect& clip);
+    // VERTICES (COUNT a multiple of 3, in pixels of VIEW, the design area on the target, to which they
+    // are cut); TEXTURE (decoded) may be null for flat colour. FRAME counts the frames drawn, for
+    // steady colours.
+    void draw(SdlTexture* texture, const SDL_Vertex* vertices, size_t count, const PixelRect& view, uint64_t frame);
+    // How scaled copies sample their pictures. Linear filtering costs several times a nearest copy, so
+    // it is worth it only where the whole picture is stretched (a resized window).
     void setScaleMode(SDL_ScaleMode mode) { scaleMode_ = mode; }
+    // The whole target, of which copies reaching outside blend as SDL's do there.
+    void setOutput(int width, int height) { output_ = {0, 0, width, height}; }
+
+    // Everything recorded since clear(), in order, onto TARGET within its clip. Any thread; several at
+    // once on clips apart.
+    void paint(const PixelTarget& target) const;
+    bool empty() const { return ops_.empty(); }
 
 private:
+    struct Op {
+        enum class Kind { fill, copy, triangle } kind;
+        PixelRect bounds;  // what it may change: within the view
+        Texels texels;     // none for a flat colour
+        bool blend = true;
+        Color color;
+        Copy copy;
+        Corner corners[3];
+    };
     struct Rect {
         SDL_FRect target;
         SDL_FPoint uv0, uv1;  // texture coordinates at the target's left-top and right-bottom corners
         SDL_Color color;
     };
-    struct Turned {
-        SDL_FRect target;      // before turning, about its centre
-        double degrees;        // clockwise on the target
-        SDL_RendererFlip flip;
-        SDL_FPoint uv0, uv1;   // the smallest and largest texture coordinates
-        SDL_Color color;
-    };
-    void drawRect(SdlTexture* texture, const Rect& rect, uint64_t frame);
-    void drawTurned(SdlTexture* texture, const Turned& turned, uint64_t frame);
-    bool blendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, SDL_Color color);
-    void copyAround(SDL_Texture* texture, const SDL_Rect& hole, const SDL_Rect& source, const SDL_FRect& target,
-                    int flip);
-    void appendTriangle(const SDL_Vertex* three);
-    void clipToTarget();
-    template <class Distance>
-    void clipSide(Distance distance);
-    void appendPieces(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
-    void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
-    double load(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
-    void flushTriangles(SDL_Texture* texture);
+    void drawRect(SdlTexture* texture, const Rect& rect, const PixelRect& view, uint64_t frame);
+    void addCopy(const Texels& texels, Copy copy, const PixelRect& view);
+    void addTriangle(SdlTexture* texture, const SDL_Vertex* three, const PixelRect& view, uint64_t frame);
 
-    SDL_Renderer* renderer_;
-    SDL_Surface* surface_;
-    std::vector<int> columns_;  // a scaled copy's texel column for each pixel
-    std::vector<SDL_Vertex> triangles_, polygon_, side_;
-    float width_ = 0, height_ = 0;
-    int textureW_ = 0, textureH_ = 0;
+    std::vector<Op> ops_;
     SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
+    PixelRect output_;
 };
 
 }  // namespace eng

@@ -86,9 +86,7 @@ void WorkerPool::help() {
     }
 }
 
-JobQueue::JobQueue(unsigned threads) {
-    for (unsigned t = 0; t < std::max(threads, 1u); ++t) threads_.emplace_back([this] { work(); });
-}
+JobQueue::JobQueue(unsigned threads) : most_(std::max(threads, 1u)) {}
 
 JobQueue::~JobQueue() {
     {
@@ -103,6 +101,10 @@ void JobQueue::push(std::function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
+        if (jobs_.size() > idle_ && threads_.size() < most_) {
+            threads_.emplace_back([this] { work(); });
+            return;
+        }
     }
     ready_.notify_one();
 }
@@ -111,8 +113,13 @@ void JobQueue::push(std::function<void()> job) {
 void JobQueue::work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
+        if (jobs_.empty()) {
+            if (stop_) return;
+            ++idle_;
+            ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            --idle_;
+            continue;
+        }
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();

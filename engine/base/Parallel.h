@@ -48,7 +48,9 @@ private:
 };
 
 // Jobs run beside the caller on threads of their own, up to THREADS at once, taken in the order given.
-// The destructor waits for every job handed over.
+// A thread is started only when a job finds no idle one, so a queue that is never busy costs few (a
+// thread's start and end cost the caller about 50 microseconds). The destructor waits for every job
+// handed over.
 class JobQueue {
 public:
     explicit JobQueue(unsigned threads);
@@ -64,16 +66,19 @@ public:
         push([task] { (*task)(); });
         return result;
     }
-    unsigned size() const { return unsigned(threads_.size()); }
+    // The most threads it runs at once.
+    unsigned size() const { return most_; }
 
 private:
     void push(std::function<void()> job);
     void work();
 
+    const unsigned most_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
+    size_t idle_ = 0;  // threads waiting for a job
     bool stop_ = false;
 };
 

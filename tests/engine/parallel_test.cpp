@@ -122,4 +122,29 @@ TEST(JobQueue, RunsJobsAtOnceAndEveryJobHandedOverBeforeItGoes) {
     EXPECT_EQ(results[1].get(), 2);
 }
 
+// Threads start as jobs come, never more than the queue's: two of six jobs run at once, and the others
+// wait for them.
+TEST(JobQueue, NeverRunsMoreJobsAtOnceThanItsThreads) {
+    std::atomic<int> running{0}, most{0}, started{0};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::future<void>> done;
+    eng::JobQueue queue(2);
+    for (int i = 0; i < 6; ++i)
+        done.push_back(queue.run<void>([&] {
+            const int now = ++running;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            ++started;
+            started.notify_all();
+            released.wait();
+            --running;
+        }));
+    for (int n = started.load(); n < 2; n = started.load()) started.wait(n);
+    release.set_value();
+    for (auto& job : done) job.get();
+    EXPECT_EQ(started.load(), 6);
+    EXPECT_EQ(most.load(), 2);
+}
+
 }  // namespace

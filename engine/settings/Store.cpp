@@ -240,6 +240,9 @@ Store::~Store() = default;
 
 void Store::open(const std::string& file) {
     if (writer_) flush();
+    // Started now, before the app's first transfer may begin loading a library on another thread: a
+    // thread start waits for the dynamic loader meanwhile, and the first tick would wait with it.
+    else writer_ = std::make_unique<Writer>(replace_);
     file_ = file;
     persists_ = true;
     values_.clear();
@@ -328,7 +331,6 @@ void Store::startFlush() {
         failedSinceFlush_ = true;
         return;
     }
-    if (!writer_) writer_ = std::make_unique<Writer>(replace_);
     writer_->hand(file_, std::move(data));
 }
 

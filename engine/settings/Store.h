@@ -1,8 +1,8 @@
 #pragma once
 // Typed key-value settings (bool, 32-bit int, string). Reads name a default; writes take effect at once
 // and are persisted in the Android shared-preferences XML layout. The file is written on a thread of
-// the store's own, through replaceFile (a partial file synced and renamed over the old one, then the
-// folder synced), so a crash never leaves a torn file and no frame waits for the disk.
+// the store's own (started by open), through replaceFile (a partial file synced and renamed over the
+// old one, then the folder synced), so a crash never leaves a torn file and no frame waits for the disk.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -22,8 +22,11 @@ struct WorkerPool::Batch {
     unsigned seats;  // helpers that may still join
 };
 
-WorkerPool::WorkerPool(unsigned threads) {
-    for (unsigned t = 1; t < std::max(threads, 1u); ++t) helpers_.emplace_back([this] { help(); });
+WorkerPool::WorkerPool(unsigned threads) : helperCount_(std::max(threads, 1u) - 1) {
+    if (helperCount_ > 0) first_ = std::thread([this] {
+        startHelpers();
+        help();
+    });
 }
 
 WorkerPool::~WorkerPool() {
@@ -32,7 +35,24 @@ WorkerPool::~WorkerPool() {
         stop_ = true;
     }
     start_.notify_all();
+    if (first_.joinable()) first_.join();
     for (auto& thread : helpers_) thread.join();
+}
+
+// helpers_ is touched only here and, once first_ has ended, by the destructor.
+void WorkerPool::startHelpers() {
+    for (unsigned t = 1; t < helperCount_; ++t) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_) return;
+        }
+        helpers_.emplace_back([this] { help(); });
+    }
+}
+
+WorkerPool& corePool() {
+    static WorkerPool* const pool = new WorkerPool(usableCores());
+    return *pool;
 }
 
 void WorkerPool::run(size_t count, unsigned threads, const std::function<void(size_t)>& work,
@@ -41,7 +61,7 @@ void WorkerPool::run(size_t count, unsigned threads, const std::function<void(si
         if (lead) lead();
         return;
     }
-    Batch batch{&work, count, 0, count, std::min<unsigned>(std::max(threads, 1u) - 1, unsigned(helpers_.size()))};
+    Batch batch{&work, count, 0, count, std::min(std::max(threads, 1u) - 1, helperCount_)};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batches_.push_back(&batch);

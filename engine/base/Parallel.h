@@ -19,7 +19,8 @@ unsigned usableCores();
 // the dynamic loader while a library is being loaded elsewhere).
 class WorkerPool {
 public:
-    // THREADS in all, the caller's among them: THREADS - 1 are started.
+    // THREADS in all, the caller's among them: THREADS - 1 are started, by the first of them, so the
+    // caller waits for one thread start only. Batches run meanwhile with the threads started so far.
     explicit WorkerPool(unsigned threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -32,20 +33,27 @@ public:
     // from within WORK or LEAD, share the pool's threads, each within its own THREADS.
     void run(size_t count, unsigned threads, const std::function<void(size_t)>& work,
              const std::function<void()>& lead = nullptr);
-    unsigned size() const { return unsigned(helpers_.size()) + 1; }
+    unsigned size() const { return helperCount_ + 1; }
 
 private:
     struct Batch;
+    void startHelpers();
     void help();
     Batch* batchToHelp();
     void drain(Batch& batch, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable start_, done_;
-    std::vector<std::thread> helpers_;
+    const unsigned helperCount_;
+    std::thread first_;
+    std::vector<std::thread> helpers_;  // the others, started by first_
     std::vector<Batch*> batches_;  // running, oldest first
     bool stop_ = false;
 };
+
+// The process's pool of a thread a core (as usableCores counts them when first asked), started on first
+// use and never stopped: its idle threads end with the process, which waits for none of them.
+WorkerPool& corePool();
 
 // Jobs run beside the caller on threads of their own, up to THREADS at once, taken in the order given.
 // A thread is started only when a job finds no idle one, so a queue that is never busy costs few (a

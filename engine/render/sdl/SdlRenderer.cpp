@@ -47,7 +47,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
       renderer_(renderer),
       surface_(surface),
       decodeThreads_(std::min(usableCores(), kDecodeThreadsThatHelp)),
-      pool_(std::make_shared<WorkerPool>(usableCores())),
+      pool_(&corePool()),
       blocks_(std::make_shared<SpareBlocks>()) {
     // Flat-colour triangles take the draw blend mode; textures get theirs when made.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

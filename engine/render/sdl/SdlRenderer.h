@@ -118,9 +118,9 @@ private:
     bool frameRequested_ = false;
     unsigned decodeThreads_;
     const std::vector<SdlTexture*>* batch_ = nullptr;  // the pictures a frame being drawn still decodes
-    // A thread a core; started with the renderer, before any library loads elsewhere. Shared with the
-    // jobs that pack saved frames, which may outlive the renderer.
-    std::shared_ptr<WorkerPool> pool_;
+    // The process's, started with the first renderer before any library loads elsewhere; it outlives
+    // the jobs that pack saved frames.
+    WorkerPool* pool_;
     class SpareBlocks;
     std::shared_ptr<SpareBlocks> blocks_;
     uint64_t framesDrawn_ = 0;

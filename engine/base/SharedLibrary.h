@@ -27,17 +27,20 @@ private:
 // TABLE, a struct of function pointers, filled from SONAME once for the whole program:
 // FILL(library, table) finds the functions, or says which one is missing. Every call gives the first
 // one's answer: the table, or why it could not be loaded.
+// The answer is never destroyed: a thread left loading when its owner went may read it while the
+// process ends.
 template <class Table, class Fill>
 const Result<const Table*>& loadOnce(const char* soname, Fill fill) {
     static Table table;
     // A static's initialisation runs once; a thread that comes meanwhile waits for it.
-    static const Result<const Table*> loaded = [&] {
+    static const Result<const Table*>* const loaded = [&] {
         static SharedLibrary library;
         Result<void> filled = library.open(soname);
         if (filled) filled = fill(library, table);
-        return filled ? Result<const Table*>::success(&table) : Result<const Table*>::failure(filled.error());
+        return new Result<const Table*>(filled ? Result<const Table*>::success(&table)
+                                               : Result<const Table*>::failure(filled.error()));
     }();
-    return loaded;
+    return *loaded;
 }
 
 }  // namespace eng

@@ -128,21 +128,39 @@ int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off
     return t.stalled ? 1 : 0;
 }
 
-// Runs every transfer at once on one thread, through curl's multi interface.
+// Runs every transfer at once on one thread, through curl's multi interface. The thread shares the
+// worker with its owner: one stopped while the thread still loads the library is left to finish that
+// alone and end, so that nothing waits for a load no transfer will use.
 class Worker {
 public:
     using Post = CurlNetwork::Post;
 
-    explicit Worker(Post post) : post_(std::move(post)) { thread_ = std::thread([this] { run(); }); }
+    explicit Worker(Post post) : post_(std::move(post)) {}
 
     ~Worker() {
+        if (multi_) curl_->curl_multi_cleanup(multi_);
+    }
+
+    static std::shared_ptr<Worker> launch(Post post) {
+        auto worker = std::make_shared<Worker>(std::move(post));
+        worker->thread_ = std::thread([worker] { worker->run(); });
+        return worker;
+    }
+
+    // Aborts what runs and joins the thread, or leaves it if it is still loading the library. Transfers
+    // not yet begun go here, on the caller's thread, undelivered.
+    void stop() {
+        std::vector<std::shared_ptr<Transfer>> unstarted;
+        bool loading = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            unstarted.swap(incoming_);
+            loading = !loaded_;
             if (multi_) curl_->curl_multi_wakeup(multi_);
         }
-        thread_.join();
-        if (multi_) curl_->curl_multi_cleanup(multi_);
+        if (loading) thread_.detach();
+        else thread_.join();
     }
 
     void start(std::shared_ptr<Transfer> t) {
@@ -165,6 +183,8 @@ private:
         std::lock_guard<std::mutex> lock(mutex_);
         curl_ = curl;
         multi_ = multi;
+        loaded_ = true;
+        if (stop_) return false;
         if (multi) return true;
         unavailable_ = "no HTTP client: " + (curl ? std::string("libcurl could not start") : loaded.error());
         for (auto& t : incoming_) {
@@ -319,8 +339,9 @@ private:
     Post post_;
     const CurlLibrary* curl_ = nullptr;  // set once by the worker thread, under mutex_
     CURLM* multi_ = nullptr;             // likewise
+    bool loaded_ = false;                // likewise, once the library's loading is over
     std::string unavailable_;            // why there is no library, once that is known
-    std::thread thread_;
+    std::thread thread_;                 // the owner's thread only
     std::mutex mutex_;
     bool stop_ = false;
     std::vector<std::shared_ptr<Transfer>> incoming_;
@@ -345,14 +366,18 @@ struct CurlNetwork::Pipeline {
             post([t] { t->deliver(*t); });
             return;
         }
-        if (!worker) worker = std::make_unique<Worker>(post);
+        if (!worker) worker = Worker::launch(post);
         worker->start(std::move(t));
+    }
+
+    ~Pipeline() {
+        if (worker) worker->stop();
     }
 
     Post post;
     std::shared_ptr<Deliveries> deliveries;
     NetLimits limits;
-    std::unique_ptr<Worker> worker;  // started with the first transfer; it loads libcurl
+    std::shared_ptr<Worker> worker;  // started with the first transfer; it loads libcurl
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The network on libcurl. One worker thread runs every transfer at once and posts each completion to
-// the main loop; destroying the network aborts what still runs and joins that thread at once.
+// the main loop; destroying the network aborts what still runs and joins that thread at once, or leaves
+// it to end by itself if it is still loading libcurl (nothing is delivered then).
 //
 // Failures, each delivered with ok = false and one "Network" log line when delivered: an address that
 // is not http or https (never sent to the worker), a redirect to any other scheme, a body or file

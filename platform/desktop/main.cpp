@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/BuildSettings.h"
+#include "engine/base/Exit.h"
 #include "levels/Levels.h"
 #include "platform/desktop/Install.h"
 #include "platform/desktop/Runner.h"
@@ -142,9 +143,7 @@ std::optional<desktop::Options> parseOptions(const std::vector<std::string>& arg
     return options;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
     eng::setProduct(build::product());
     std::optional<desktop::Options> options;
     try {
@@ -163,3 +162,9 @@ int main(int argc, char** argv) {
     }
     return desktop::run(*options);
 }
+
+}  // namespace
+
+// Every output is complete once the run returns; the process ends without waiting for threads that
+// have nothing left for it.
+int main(int argc, char** argv) { eng::exitNow(runProgram(argc, argv)); }

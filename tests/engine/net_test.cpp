@@ -9,6 +9,11 @@
 #include <sstream>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "engine/base/Exit.h"
 #include "engine/net/curl/CurlNetwork.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/FeedServer.h"
@@ -326,6 +331,43 @@ TEST_F(DownloadTest, DestroyingTheEngineAbortsStalledTransfersAndRemovesTheirFil
     EXPECT_FALSE(called);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(strayFiles(dataDir, {}).empty());
+}
+
+// A network that goes while its thread is still loading libcurl (in a fresh process, where nothing has
+// loaded it) leaves the thread to it: nothing reaches the engine that is gone, the next network's
+// transfers work, and the process ends without that thread touching freed memory or leaking.
+TEST(CurlLoadTest, AnEngineGoneWhileLibcurlLoadsGetsNothingAndTheNextOneFetches) {
+    auto run = [] {
+        // Bound but not listening: a connection to it is refused at once.
+        int closed = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(closed, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            std::_Exit(2);
+        const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/feed.xml";
+        auto engineWith = [] {
+            return std::make_unique<Engine>(std::make_unique<NullRenderer>(), std::make_unique<RecordingAudio>(),
+                                            std::make_unique<RecordingPlatform>(), curlNetwork());
+        };
+        bool first = false;
+        auto engine = engineWith();
+        engine->net().http().get(refused, "", [&first](const HttpResponse&) { first = true; });
+        engine.reset();
+        std::optional<HttpResponse> second;
+        engine = engineWith();
+        engine->net().http().get(refused, "", [&second](const HttpResponse& r) { second = r; });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!second && std::chrono::steady_clock::now() < deadline) {
+            engine->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        engine.reset();
+        exitNow(first ? 3 : !second ? 4 : second->ok ? 5 : 0);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 // ---- the offline network an engine has unless it is handed another --------------------------

@@ -75,6 +75,18 @@ TEST(WorkerPool, BackToBackBatchesEachKeepTheirThreadCap) {
     }
 }
 
+// The pool's first thread starts the others: it may run a batch, or go, before they all exist.
+TEST(WorkerPool, RunsAndGoesWhileItsThreadsAreStillStarting) {
+    for (int round = 0; round < 40; ++round) {
+        eng::WorkerPool pool(8);
+        EXPECT_EQ(pool.size(), 8u);
+        if (round % 2) continue;
+        Batch batch(16);
+        pool.run(16, 8, [&](size_t i) { batch.item(i); });
+        batch.expectAllOnceWithin(8);
+    }
+}
+
 TEST(WorkerPool, BatchesMayStartFromWithinABatchAndFromOtherThreads) {
     eng::WorkerPool pool(4);
     constexpr size_t kOuter = 6, kInner = 5;

@@ -3,7 +3,8 @@
 //
 //     png_packing [--runs 9] SNAPSHOT.png...
 //
-// Rows: the frame copied as it is (what the main thread does), copied and made into PNG rows in place, libdeflate's
+// Rows: the frame copied as it is (what the main thread does when it draws over a frame its writer has
+// not read yet), made into PNG rows (the writer's first step), libdeflate's
 // levels 0 and 1 on those rows, and the engine's encoder whole and in strips on several threads.
 #include <libdeflate.h>
 
@@ -43,10 +44,8 @@ Frame load(const std::string& path) {
     Frame f{path, size->width, size->height, std::vector<uint8_t>(size_t(size->width) * size->height * 4), {}, {}};
     if (!eng::decodePicture(*bytes, f.width, f.height, f.pixels.data(), f.width * 4)) std::exit(1);
     f.layout = eng::pngRowsOf(f.width, f.height, f.pixels.data(), f.width * 4);
-    f.rows.resize(eng::frameBlockSize(f.width, f.height));
-    std::memcpy(f.rows.data(), f.pixels.data(), f.pixels.size());
-    eng::toPngRowsInPlace(f.layout, f.rows.data());
     f.rows.resize(f.layout.size());
+    eng::toPngRows(f.layout, f.pixels.data(), f.width * 4, f.rows.data());
     return f;
 }
 
@@ -93,10 +92,9 @@ int main(int argc, char** argv) {
                         std::memcpy(out.data(), f.pixels.data(), f.pixels.size());
                         return size_t(0);
                     }});
-    ways.push_back({"frame copied and made into PNG rows there", [](const Frame& f, std::vector<uint8_t>& out) {
-                        out.resize(eng::frameBlockSize(f.width, f.height));
-                        std::memcpy(out.data(), f.pixels.data(), f.pixels.size());
-                        eng::toPngRowsInPlace(f.layout, out.data());
+    ways.push_back({"frame made into PNG rows", [](const Frame& f, std::vector<uint8_t>& out) {
+                        out.resize(f.rows.size());
+                        eng::toPngRows(f.layout, f.pixels.data(), f.width * 4, out.data());
                         return size_t(0);
                     }});
     for (int level : {0, 1}) {

@@ -39,21 +39,23 @@ std::vector<uint8_t> picture(int width, int height, Art art, Alpha alpha) {
     return pixels;
 }
 
-// The file made of PIXELS the way a snapshot's is: copied into a block, made into rows there, packed
-// in PIECES strips.
+// The file made of PIXELS the way a snapshot's is: read from a surface whose rows are further apart
+// than the pixels, made into rows, packed in PIECES strips.
 std::string packed(const std::vector<uint8_t>& pixels, int width, int height, size_t pieces, int* channels) {
-    std::vector<uint8_t> block(eng::frameBlockSize(width, height));
-    std::memcpy(block.data(), pixels.data(), pixels.size());
-    const eng::PngRows layout = eng::pngRowsOf(width, height, block.data(), width * 4);
+    const size_t row = size_t(width) * 4, pitch = row + 12;
+    std::vector<uint8_t> surface(pitch * size_t(height), 0xAB);
+    for (int y = 0; y < height; ++y) std::memcpy(&surface[size_t(y) * pitch], &pixels[size_t(y) * row], row);
+    const eng::PngRows layout = eng::pngRowsOf(width, height, surface.data(), int(pitch));
     *channels = layout.channels;
-    eng::toPngRowsInPlace(layout, block.data());
+    std::vector<uint8_t> rows(layout.size());
+    eng::toPngRows(layout, surface.data(), int(pitch), rows.data());
     std::vector<uint8_t> out(eng::pngBound(layout));
     // The strips packed last first, as threads may finish them, so that one spilling into another's
     // room shows.
     auto backwards = [](size_t count, const std::function<void(size_t)>& work) {
         for (size_t i = count; i-- > 0;) work(i);
     };
-    const size_t size = eng::encodePng(layout, block.data(), out.data(), pieces, backwards);
+    const size_t size = eng::encodePng(layout, rows.data(), out.data(), pieces, backwards);
     return std::string(reinterpret_cast<const char*>(out.data()), size);
 }
 

@@ -198,6 +198,35 @@ TEST_F(SoftwareRenderTest, SavedPngReadsBackAsTheFrame) {
     fs::remove(file);
 }
 
+// A frame saved later is the frame as it was when the save was asked for: drawn over before its job
+// runs, the job still writes it; a job run before anything is drawn over reads the frame in place.
+TEST_F(SoftwareRenderTest, AFrameSavedLaterIsTheFrameAsItWasWhenAskedFor) {
+    const fs::path folder = fs::temp_directory_path() / ("puppy-lent-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    auto frameOf = [&](Color colour) {
+        renderer->beginFrame({0, 0, 0, 255});
+        draw(quad(0, 0, 960, 640, colour));
+        renderer->endFrame();
+    };
+    frameOf({200, 0, 0, 255});
+    auto red = renderer->savePngLater((folder / "red.png").string(), eng::Durability::renamed);
+    auto alsoRed = renderer->savePngLater((folder / "also-red.png").string(), eng::Durability::renamed);
+    ASSERT_TRUE(alsoRed());
+    frameOf({0, 200, 0, 255});
+    auto green = renderer->savePngLater((folder / "green.png").string(), eng::Durability::renamed);
+    ASSERT_TRUE(green());
+    frameOf({0, 0, 200, 255});
+    ASSERT_TRUE(red());
+    for (auto [file, colour] : {std::pair{"red.png", Rgb{200, 0, 0}}, {"also-red.png", Rgb{200, 0, 0}},
+                                {"green.png", Rgb{0, 200, 0}}}) {
+        SDL_Surface* loaded = IMG_Load((folder / file).string().c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        expectNear(pixelAt(loaded, kW / 2, kH / 2), colour, 0, file);
+        SDL_FreeSurface(loaded);
+    }
+    fs::remove_all(folder);
+}
+
 // A disk with room for 256 bytes: the picture does not fit, which is a failure, and no cut file is left.
 TEST_F(SoftwareRenderTest, APictureThatDoesNotFitFailsAndLeavesNoFile) {
     fs::path folder = fs::temp_directory_path() / ("puppy-full-" + std::to_string(::getpid()));

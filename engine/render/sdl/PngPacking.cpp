@@ -32,17 +32,16 @@ PngRows pngRowsOf(int width, int height, const uint8_t* pixels, int pitch) {
     return {width, height, (alpha & opaque) == opaque ? 3 : 4};
 }
 
-size_t frameBlockSize(int width, int height) { return (size_t(width) * 4 + 1) * size_t(height); }
-
 namespace {
 
 // A pixel's bytes turned round: its red, green and blue (and alpha) in the order a PNG holds them.
 uint32_t toRgb0(uint32_t bgra) { return __builtin_bswap32(bgra) >> 8; }
 uint32_t toRgba(uint32_t bgra) { return (bgra & 0xFF00FF00u) | (bgra >> 16 & 0xFFu) | (bgra & 0xFFu) << 16; }
 
-// Three channels: each pixel stored as four bytes, the fourth overwritten by the next pixel; the
-// last one as three, so nothing past the row is touched. Four: two pixels at a time. The width is a local so that the stores,
-// which may alias anything, do not make the loop read it again; IN is a row set aside, apart from ROW.
+// Three channels: each pixel stored as four bytes, the fourth overwritten by the next pixel; the last
+// one as three, so nothing past the row is touched. Four: two pixels at a time. The width is a local
+// so that the stores, which may alias anything, do not make the loop read it again; IN and ROW never
+// overlap.
 void toPngRow(int width, int channels, const uint8_t* __restrict in, uint8_t* __restrict row) {
     *row++ = 0;
     uint32_t bgra;
@@ -74,19 +73,9 @@ void toPngRow(int width, int channels, const uint8_t* __restrict in, uint8_t* __
 
 }  // namespace
 
-// Each row is copied aside first, as its PNG row overlaps it. Rows of three channels lie before their
-// pixels, so they are made from the top down; those of four after them, so from the bottom up.
-void toPngRowsInPlace(const PngRows& layout, uint8_t* block) {
-    const size_t pitch = size_t(layout.width) * 4, stride = layout.stride();
-    std::vector<uint8_t> aside(pitch);
-    auto make = [&](int y) {
-        std::memcpy(aside.data(), block + size_t(y) * pitch, pitch);
-        toPngRow(layout.width, layout.channels, aside.data(), block + size_t(y) * stride);
-    };
-    if (layout.channels == 3)
-        for (int y = 0; y < layout.height; ++y) make(y);
-    else
-        for (int y = layout.height - 1; y >= 0; --y) make(y);
+void toPngRows(const PngRows& layout, const uint8_t* pixels, int pitch, uint8_t* rows) {
+    for (int y = 0; y < layout.height; ++y)
+        toPngRow(layout.width, layout.channels, pixels + size_t(y) * size_t(pitch), rows + size_t(y) * layout.stride());
 }
 
 namespace {

@@ -17,11 +17,8 @@ struct PngRows {
 };
 // How the rows of WIDTH x HEIGHT ARGB8888 pixels (rows PITCH bytes apart) are laid out.
 PngRows pngRowsOf(int width, int height, const uint8_t* pixels, int pitch);
-// A frame kept to be written: its pixels copied with no gap between rows into a block of
-// frameBlockSize bytes, which then takes its PNG rows in place (the rows of four channels are a byte
-// a row longer than the pixels).
-size_t frameBlockSize(int width, int height);
-void toPngRowsInPlace(const PngRows& layout, uint8_t* block);
+// The pixels (rows PITCH bytes apart) as LAYOUT's rows into ROWS, of LAYOUT.size() bytes.
+void toPngRows(const PngRows& layout, const uint8_t* pixels, int pitch, uint8_t* rows);
 
 // Raw deflate of DATA[BEGIN, END), the bytes before BEGIN being already known to the reader (matches
 // may reach back into them). Cartoon frames are mostly runs of one colour and rows like the one above,
@@ -42,7 +39,7 @@ constexpr unsigned kMostPngPieces = 16;
 size_t pngBound(const PngRows& layout);
 // Runs WORK(i) for every piece i below COUNT, at once where it can (the caller's threads).
 using PieceRunner = std::function<void(size_t count, const std::function<void(size_t)>& work)>;
-// The PNG file of ROWS, as toPngRowsInPlace made them, into OUT; its size. Packed in PIECES strips of
+// The PNG file of ROWS, as toPngRows made them, into OUT; its size. Packed in PIECES strips of
 // rows at once through RUN when there is more than one: the pieces' raw deflate joined into one
 // stream, their checksums into one.
 size_t encodePng(const PngRows& layout, const uint8_t* rows, uint8_t* out, size_t pieces = 1,

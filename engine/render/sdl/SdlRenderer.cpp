@@ -108,6 +108,7 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::offscreen(int width, int heigh
 }
 
 SdlRenderer::~SdlRenderer() {
+    takeBackKeptFrame();
     if (!surface_) SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     if (canvas_) SDL_FreeSurface(canvas_);
@@ -340,6 +341,7 @@ SDL_Surface* SdlRenderer::drawingSurface() {
 
 // What the software drawer recorded, painted within PARTS (output pixels).
 void SdlRenderer::paintSoftware(const std::vector<SDL_Rect>& parts) {
+    if (surface_) takeBackKeptFrame();
     SDL_Surface* surface = drawingSurface();
     if (!surface) return;
     PixelTarget target{static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h, {}};
@@ -475,6 +477,7 @@ void SdlRenderer::endFrame() {
 // A window's back buffer is undefined after presenting, so a frame someone asked for is copied first.
 // Only the design area: a photo shows the game, not the bars around it.
 void SdlRenderer::keepWindowFrame() {
+    takeBackKeptFrame();
     if (lastFrame_ && (lastFrame_->w != area_.w || lastFrame_->h != area_.h)) {
         SDL_FreeSurface(lastFrame_);
         lastFrame_ = nullptr;
@@ -533,26 +536,66 @@ const SDL_Surface* SdlRenderer::keptFrame() const { return surface_ ? surface_ :
 
 Result<void> SdlRenderer::savePng(const std::string& path) { return savePngLater(path, Durability::synced)(); }
 
-// The main thread only copies the frame's pixels; the job makes them PNG rows, packs and writes them.
-// It packs in strips on half the cores, the decoding threads' when they are idle, so that a snapshot
-// is written soon after it is taken while the other half goes on playing and decoding.
-// A full disk must not leave a cut picture that reads as a success.
+// The kept frame as a job saving it reads it: where it is until the renderer draws over it, then a copy
+// made for the job if it has not read it yet.
+struct SdlRenderer::LentFrame {
+    std::mutex mutex;
+    const uint8_t* pixels;  // null if there was no memory for the copy
+    int pitch;
+    bool read = false;
+    SpareBlocks::Block copy;
+};
+
+// The jobs that have not read the kept frame get a copy: the main thread copies only a frame it draws
+// over before its writer got to it.
+void SdlRenderer::takeBackKeptFrame() {
+    for (auto& weak : lent_) {
+        const std::shared_ptr<LentFrame> lent = weak.lock();
+        if (!lent) continue;
+        std::lock_guard<std::mutex> lock(lent->mutex);
+        if (lent->read) continue;
+        const SDL_Surface* frame = keptFrame();
+        const size_t pitch = size_t(frame->w) * 4;
+        lent->copy = blocks_->take(pitch * size_t(frame->h));
+        if (lent->copy)
+            for (int y = 0; y < frame->h; ++y)
+                std::memcpy(lent->copy.get() + size_t(y) * pitch,
+                            static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), pitch);
+        lent->pixels = lent->copy.get();
+        lent->pitch = int(pitch);
+    }
+    lent_.clear();
+}
+
+// The job makes the frame's PNG rows, packs and writes them; the main thread does nothing with the
+// pixels unless it draws over them first. The job packs in strips on half the cores, the decoding
+// threads' when they are idle, so that a snapshot is written soon after it is taken while the other
+// half goes on playing and decoding. A full disk must not leave a cut picture that reads as a success.
 Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability durability) {
     const SDL_Surface* frame = keptFrame();
     if (!frame) return [] { return Result<void>::failure(kNoFrame); };
-    const int width = frame->w, height = frame->h;
-    SpareBlocks::Block copy = blocks_->take(frameBlockSize(width, height));
-    if (!copy) return [] { return Result<void>::failure("no memory to keep the frame"); };
-    const size_t pitch = size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(copy.get() + size_t(y) * pitch, static_cast<const uint8_t*>(frame->pixels) + size_t(y) * size_t(frame->pitch), pitch);
-    return [path, copy, width, height, durability, blocks = blocks_, pool = pool_] {
-        const PngRows layout = pngRowsOf(width, height, copy.get(), width * 4);
-        toPngRowsInPlace(layout, copy.get());
+    auto lent = std::make_shared<LentFrame>();
+    lent->pixels = static_cast<const uint8_t*>(frame->pixels);
+    lent->pitch = frame->pitch;
+    lent_.push_back(lent);
+    return [path, lent, width = frame->w, height = frame->h, durability, blocks = blocks_, pool = pool_] {
+        PngRows layout;
+        SpareBlocks::Block rows;
+        {
+            std::lock_guard<std::mutex> lock(lent->mutex);
+            if (lent->pixels) {
+                layout = pngRowsOf(width, height, lent->pixels, lent->pitch);
+                rows = blocks->take(layout.size());
+                if (rows) toPngRows(layout, lent->pixels, lent->pitch, rows.get());
+            }
+            lent->read = true;
+            lent->copy.reset();
+        }
+        if (!rows) return Result<void>::failure("no memory to keep the frame");
         SpareBlocks::Block png = blocks->take(pngBound(layout));
         if (!png) return Result<void>::failure("cannot encode the frame as PNG: no memory for it");
         const unsigned strips = std::clamp(pool->size() / 2, 1u, kMostPngPieces);
-        const size_t size = encodePng(layout, copy.get(), png.get(), strips,
+        const size_t size = encodePng(layout, rows.get(), png.get(), strips,
                                       [&pool, strips](size_t count, const std::function<void(size_t)>& work) {
                                           pool->run(count, strips, work);
                                       });

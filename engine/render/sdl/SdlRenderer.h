@@ -123,6 +123,9 @@ private:
     WorkerPool* pool_;
     class SpareBlocks;
     std::shared_ptr<SpareBlocks> blocks_;
+    struct LentFrame;
+    std::vector<std::weak_ptr<LentFrame>> lent_;  // the kept frame, as the jobs saving it still read it
+    void takeBackKeptFrame();
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

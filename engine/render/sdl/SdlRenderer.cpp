@@ -543,7 +543,7 @@ struct SdlRenderer::LentFrame {
     const uint8_t* pixels;  // null if there was no memory for the copy
     int pitch;
     bool read = false;
-    SpareBlocks::Block copy;
+    SpareBlocks::Block copy;  // kept with the job, so that running it again reads the same frame
 };
 
 // The jobs that have not read the kept frame get a copy: the main thread copies only a frame it draws
@@ -589,7 +589,6 @@ Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability 
                 if (rows) toPngRows(layout, lent->pixels, lent->pitch, rows.get());
             }
             lent->read = true;
-            lent->copy.reset();
         }
         if (!rows) return Result<void>::failure("no memory to keep the frame");
         SpareBlocks::Block png = blocks->take(pngBound(layout));

@@ -52,7 +52,8 @@ public:
     void drawFrame(const Frame& frame) override;
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     Result<void> savePng(const std::string& path) override;
-    // The frame's pixels copied now; the job packs and writes them.
+    // The frame as it is now: the job reads it where it lies, packs and writes it; drawing over it
+    // before the job has read it copies it for the job first.
     SaveJob savePngLater(const std::string& path, Durability durability) override;
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }

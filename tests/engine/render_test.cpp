@@ -598,6 +598,59 @@ TEST(SdlRendererCopies, ACopyOrAFillIsSdlsByteForByte) {
     }
 }
 
+// A frame drawn in bands of rows on several threads gives the pixels of one drawn whole, whatever the
+// number of bands: random frames of upright, turned, flipped, scaled, coloured and faded pictures, flat
+// rectangles and shaded triangles, some reaching past the output, on an output of the design's size
+// (nearest texels) and on one stretched (linear).
+TEST(SdlRendererBands, AFrameDrawnInBandsIsTheFrameDrawnWhole) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{400, 300}}) {
+        auto made = eng::SdlRenderer::offscreen(w, h);
+        ASSERT_TRUE(made) << made.error();
+        auto renderer = made.take();
+        std::mt19937 random(17);
+        auto uniform = [&](float from, float to) { return from + (to - from) * float(random() % 10000) / 10000; };
+        std::vector<std::shared_ptr<eng::Texture>> pictures = {noisePicture(*renderer, random, 960, 640, true)};
+        for (int i = 0; i < 6; ++i)
+            pictures.push_back(noisePicture(*renderer, random, 1 + int(random() % 150), 1 + int(random() % 150), i % 3 == 0));
+        for (int round = 0; round < 4; ++round) {
+            eng::Frame frame;
+            frame.clearAll({30, 40, 50, 255});
+            const auto back = quad(0, 0, 960, 640, {255, 255, 255, 255});
+            frame.add(pictures[0].get(), back.data(), int(back.size()));
+            for (int call = 0; call < 40; ++call) {
+                const Color c = call % 3 ? Color{255, 255, 255, 255}
+                                         : Color{uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+                const eng::Texture* picture = call % 7 == 6 ? nullptr : pictures[1 + random() % 6].get();
+                const float x = uniform(-100, 960), y = uniform(-100, 640), sw = uniform(1, 300), sh = uniform(1, 300);
+                std::vector<Vertex> v = quad(x, y, x + sw, y + sh, c);
+                if (call % 4 == 1) {  // turned about its centre
+                    const float a = uniform(0, 6.3f), ca = std::cos(a), sa = std::sin(a);
+                    for (Vertex& p : v) {
+                        const float dx = p.pos.x - x - sw / 2, dy = p.pos.y - y - sh / 2;
+                        p.pos = {x + sw / 2 + dx * ca - dy * sa, y + sh / 2 + dx * sa + dy * ca};
+                    }
+                }
+                if (call % 5 == 2)
+                    for (Vertex& p : v) p.u = 1 - p.u;
+                if (call % 9 == 4)
+                    for (Vertex& p : v) p.color = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+                frame.add(picture, v.data(), int(v.size()));
+            }
+            // Twice first, so that every colour is steady and drawn from its faded copy.
+            std::vector<std::vector<uint8_t>> drawn;
+            for (const unsigned bands : {1u, 1u, 1u, 2u, 7u}) {
+                renderer->setDrawBands(bands);
+                renderer->requestFrame();
+                renderer->drawFrame(frame);
+                SDL_Surface* s = renderer->surface();
+                drawn.emplace_back(static_cast<uint8_t*>(s->pixels), static_cast<uint8_t*>(s->pixels) + s->pitch * h);
+            }
+            EXPECT_TRUE(drawn[3] == drawn[2]) << w << " x " << h << ", round " << round << ": 2 bands";
+            EXPECT_TRUE(drawn[4] == drawn[2]) << w << " x " << h << ", round " << round << ": 7 bands";
+        }
+    }
+}
+
 // A picture with a clear middle (a frame) draws the same pixels whether its middle is left out or not.
 TEST_F(SoftwareRenderTest, AFramesClearMiddleLeftOutChangesNoPixel) {
     auto picture = [&](uint8_t middleAlpha) {

@@ -33,6 +33,10 @@ std::string sdlError(const std::string& what) { return what + ": " + SDL_GetErro
 // serialises them) than they gain.
 constexpr unsigned kDecodeThreadsThatHelp = 4;
 
+// Pixels a band of a frame should draw at least (about a tenth of a millisecond), so that it pays for
+// waking a thread.
+constexpr long kBandWork = 150000;
+
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -205,11 +209,7 @@ void SdlRenderer::drawFrame(const Frame& frame) {
     if (software_ && !drawsPart) {
         // The calls are recorded in order while the pictures later ones need are still decoding, and
         // painted once all are.
-        decodeAll(pending, [&] {
-            recording_ = true;
-            Renderer::drawFrame(frame);
-            recording_ = false;
-        });
+        decodeAll(pending, [&] { drawRecorded(frame); });
     } else {
         if (!pending.empty()) decodeAll(pending);
         if (drawsPart && frame == shown_) {
@@ -221,7 +221,7 @@ void SdlRenderer::drawFrame(const Frame& frame) {
             return;
         }
         if (software_)
-            Renderer::drawFrame(frame);
+            drawRecorded(frame);
         else
             drawBatched(frame);
     }
@@ -229,6 +229,21 @@ void SdlRenderer::drawFrame(const Frame& frame) {
         shown_ = frame;
         shownValid_ = true;
     }
+}
+
+// The software drawer's list for FRAME's calls, painted later as a whole.
+void SdlRenderer::record(const Frame& frame) {
+    recording_ = true;
+    for (const Frame::Call& call : frame.calls)
+        drawTriangles(call.texture, frame.vertices.data() + call.first, call.count);
+    recording_ = false;
+}
+
+void SdlRenderer::drawRecorded(const Frame& frame) {
+    recording_ = true;
+    beginFrame(frame.clear);
+    record(frame);
+    endFrame();
 }
 
 namespace {
@@ -307,10 +322,7 @@ bool SdlRenderer::drawDamage(const Frame& frame) {
     ++framesDrawn_;
     software_->clear();
     software_->fill(view(), frame.clear, false, view());
-    recording_ = true;
-    for (const Frame::Call& call : frame.calls)
-        drawTriangles(call.texture, frame.vertices.data() + call.first, call.count);
-    recording_ = false;
+    record(frame);
     // The window's rectangles: the design area may sit between letterbox bars.
     for (SDL_Rect& r : rects) {
         r.x += area_.x;
@@ -348,7 +360,7 @@ void SdlRenderer::paintSoftware(const std::vector<SDL_Rect>& parts) {
     const PixelRect whole{0, 0, surface->w, surface->h};
     for (const SDL_Rect& part : parts) {
         target.clip = whole.meet({part.x, part.y, part.x + part.w, part.y + part.h});
-        if (!target.clip.empty()) software_->paint(target);
+        if (!target.clip.empty()) paintInBands(target);
     }
     if (surface == canvas_) {
         SDL_Surface* window = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
@@ -440,6 +452,26 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     }
     software_->draw(own, scratch_.data(), size_t(count), view(), framesDrawn_);
     if (!recording_) paintAll();
+}
+
+// TARGET's clip in bands of rows, one a thread, each painting every recorded call cut to its rows, so
+// that the pixels are the same whatever the number of bands. Only work that outweighs waking the
+// threads is split.
+void SdlRenderer::paintInBands(const PixelTarget& target) {
+    const PixelRect& clip = target.clip;
+    const long rows = clip.y1 - clip.y0;
+    const long worth = software_->work(clip) / kBandWork;
+    const unsigned bands = unsigned(std::clamp<long>(drawBands_ ? long(drawBands_) : std::min<long>(worth, pool_->size()), 1, rows));
+    if (bands == 1) {
+        software_->paint(target);
+        return;
+    }
+    pool_->run(bands, std::min(bands, pool_->size()), [&](size_t i) {
+        PixelTarget band = target;
+        band.clip.y0 = clip.y0 + int(rows * long(i) / long(bands));
+        band.clip.y1 = clip.y0 + int(rows * long(i + 1) / long(bands));
+        software_->paint(band);
+    });
 }
 
 // Drawn now: every recorded call onto the whole output.

@@ -71,6 +71,9 @@ public:
     // Threads that decode a frame's pictures together (1: on the drawing thread alone). Default: one a
     // core the process may use, four at most; most: that default.
     void setDecodeThreads(unsigned threads) { decodeThreads_ = threads; }
+    // Bands of rows a software frame is drawn in, each on a thread of its own (0: as many as the frame's
+    // work is worth, one a core at most; for tests and benchmarks).
+    void setDrawBands(unsigned bands) { drawBands_ = bands; }
     // The frames a window skipped because nothing changed (for benchmarks and tests).
     long skippedFrames() const { return skipped_; }
 
@@ -90,11 +93,14 @@ private:
     // The frame savePng writes: the surface headless, the copy kept after requestFrame() in a window.
     const SDL_Surface* keptFrame() const;
     void drawBatched(const Frame& frame);
+    void record(const Frame& frame);
+    void drawRecorded(const Frame& frame);
     bool drawDamage(const Frame& frame);
     PixelRect view() const;
     SDL_Surface* drawingSurface();
     void paintSoftware(const std::vector<SDL_Rect>& parts);
     void paintAll();
+    void paintInBands(const PixelTarget& target);
     std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
     void toPixels(const Vertex* vertices, int count);
     void placeArea();
@@ -118,6 +124,7 @@ private:
     Color bars_;
     bool frameRequested_ = false;
     unsigned decodeThreads_;
+    unsigned drawBands_ = 0;
     const std::vector<SdlTexture*>* batch_ = nullptr;  // the pictures a frame being drawn still decodes
     // The process's, started with the first renderer before any library loads elsewhere; it outlives
     // the jobs that pack saved frames.

@@ -256,6 +256,15 @@ void SoftwareDrawer::addTriangle(SdlTexture* texture, const SDL_Vertex* three, c
     if (!op.bounds.empty()) ops_.push_back(op);
 }
 
+long SoftwareDrawer::work(const PixelRect& clip) const {
+    long pixels = 0;
+    for (const Op& op : ops_) {
+        const PixelRect r = clip.meet(op.bounds);
+        if (!r.empty()) pixels += long(r.x1 - r.x0) * (r.y1 - r.y0);
+    }
+    return pixels;
+}
+
 void SoftwareDrawer::paint(const PixelTarget& target) const {
     PixelTarget part = target;
     for (const Op& op : ops_) {

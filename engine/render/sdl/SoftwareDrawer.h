@@ -38,6 +38,8 @@ public:
     // once on clips apart.
     void paint(const PixelTarget& target) const;
     bool empty() const { return ops_.empty(); }
+    // The pixels painting CLIP would touch, counting each as often as a call reaches it.
+    long work(const PixelRect& clip) const;
 
 private:
     struct Op {

@@ -22,9 +22,37 @@ struct WorkerPool::Batch {
     unsigned seats;  // helpers that may still join
 };
 
+namespace {
+
+// Pools whose first thread is still starting the others.
+std::mutex startingMutex;
+std::condition_variable startingDone;
+unsigned poolsStarting = 0;
+
+void startingEnded() {
+    {
+        std::lock_guard<std::mutex> lock(startingMutex);
+        --poolsStarting;
+    }
+    startingDone.notify_all();
+}
+
+}  // namespace
+
+void waitForPoolStarts() {
+    std::unique_lock<std::mutex> lock(startingMutex);
+    startingDone.wait(lock, [] { return poolsStarting == 0; });
+}
+
 WorkerPool::WorkerPool(unsigned threads) : helperCount_(std::max(threads, 1u) - 1) {
-    if (helperCount_ > 0) first_ = std::thread([this] {
+    if (helperCount_ == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(startingMutex);
+        ++poolsStarting;
+    }
+    first_ = std::thread([this] {
         startHelpers();
+        startingEnded();
         help();
     });
 }

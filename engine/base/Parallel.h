@@ -51,6 +51,10 @@ private:
     bool stop_ = false;
 };
 
+// Returns once every pool made so far has started all its threads. A library is loaded only then, so
+// that those starts do not wait for the dynamic loader meanwhile.
+void waitForPoolStarts();
+
 // The process's pool of a thread a core (as usableCores counts them when first asked), started on first
 // use and never stopped: its idle threads end with the process, which waits for none of them.
 WorkerPool& corePool();

@@ -9,7 +9,8 @@ namespace eng {
 
 class SharedLibrary {
 public:
-    // Opens SONAME ("libcurl.so.4"), or says why it cannot be loaded.
+    // Opens SONAME ("libcurl.so.4"), or says why it cannot be loaded; first waits for the pools still
+    // starting their threads (waitForPoolStarts).
     Result<void> open(const char* soname);
     // Points *FUNCTION at the library's NAME (null if it has none), or says that it has no such function.
     template <class F>

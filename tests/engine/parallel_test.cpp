@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,21 @@ TEST(WorkerPool, RunsAndGoesWhileItsThreadsAreStillStarting) {
         pool.run(16, 8, [&](size_t i) { batch.item(i); });
         batch.expectAllOnceWithin(8);
     }
+}
+
+size_t threadsOfThisProcess() {
+    size_t n = 0;
+    for ([[maybe_unused]] auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// A library is loaded only once every pool has started its threads, so that none of them waits for
+// the loader meanwhile.
+TEST(WorkerPool, LoadsWaitUntilEveryPoolHasStartedItsThreads) {
+    const size_t before = threadsOfThisProcess();
+    eng::WorkerPool pool(8);
+    eng::waitForPoolStarts();
+    EXPECT_GE(threadsOfThisProcess(), before + 7);
 }
 
 TEST(WorkerPool, BatchesMayStartFromWithinABatchAndFromOtherThreads) {

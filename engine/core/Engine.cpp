@@ -99,7 +99,8 @@ Engine::~Engine() {
         if (Result<void> written = pending.written.get(); !written) log.debug("Snapshot", written.error());
     snapshots_.clear();
     writers_.reset();
-    // Transfers are aborted and their thread joined before anything they post to goes.
+    // Transfers are aborted, their thread joined or, while it still loads libcurl, left to end without
+    // posting, before anything they post to goes.
     net_.reset();
     // Nodes reach the engine while they are destroyed, so they go while it is still whole.
     transition_.reset();

@@ -385,7 +385,8 @@ void Engine::snapshotLater(const std::string& path, std::function<void(const Res
     for (auto& pending : snapshots_)
         if (pending.path == path) pending.written.wait();
     if (snapshots_.size() >= kSnapshotsInFlight) snapshots_.front().written.wait();
-    drawNow();
+    // The renderer may leave painting the frame to the writer.
+    recordNow();
     snapshots_.push_back({path, writers().run(renderer_->savePngLater(path, Durability::renamed)), std::move(written)});
 }
 
@@ -401,6 +402,11 @@ void Engine::collectSnapshots(bool wait) {
 }
 
 void Engine::drawNow() {
+    recordNow();
+    renderer_->finishFrame();
+}
+
+void Engine::recordNow() {
     renderer_->requestFrame();
     std::vector<Capture> waiting;
     waiting.swap(captures_);

@@ -174,6 +174,8 @@ private:
     void deliverPosts();
     void advanceTransition(double dt);
     void render();
+    // Draws the stage as drawNow does, the pixels left to whoever saves them.
+    void recordNow();
     void finishCaptures();
     void finishWrites();
     void enterScene(Scene& scene);

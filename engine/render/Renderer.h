@@ -92,6 +92,10 @@ public:
     // encodes and writes it. By default the job only reports a save done now.
     virtual SaveJob savePngLater(const std::string& path, Durability durability);
 
+    // Makes the pixels of the last frame drawn now, on this thread, where the renderer leaves them to the
+    // job that saves the frame (see SdlRenderer): for whoever needs the frame itself drawn.
+    virtual void finishFrame() {}
+
     // Whether the next frame's pixels are needed. A headless renderer draws only when a snapshot or
     // capture waits for the frame; a window always draws.
     virtual bool wantsFrame() const { return true; }

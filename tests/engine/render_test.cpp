@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Files.h"
@@ -393,6 +394,88 @@ TEST_F(SoftwareRenderTest, AFramesPicturesAreDecodedTogetherAndDrawnInOrder) {
     renderer->drawFrame(frame);
     for (int i = 0; i < 6; ++i) expectNear(at(kW * (2 * i + 1) / 12, kH / 2), {40 * i, 100, 0}, 0, "strip");
     for (auto& f : files) fs::remove(f);
+}
+
+// The pixels of a saved PNG, row by row as pixels() gives them; empty if it does not read.
+std::vector<Uint32> pixelsOf(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return {};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::vector<Uint32> out(size_t(argb->w) * size_t(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&out[size_t(y) * size_t(argb->w)], static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
+                    size_t(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
+    return out;
+}
+
+// Offscreen, a frame drawFrame draws is painted by the job that saves it, on the job's thread. Whatever
+// the drawing thread does before the job runs (frees the frame's pictures, draws and saves the next
+// frame, saves the frame again, reads the surface), every file and the surface hold the pixels the
+// frame has when painted at once.
+TEST_F(SoftwareRenderTest, AFrameLeftToTheJobThatSavesItIsTheFramePaintedAtOnce) {
+    const fs::path folder = fs::temp_directory_path() / ("puppy-paint-later-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::mt19937 random(7);
+    std::vector<std::shared_ptr<eng::Texture>> pictures;
+    auto frameOf = [&] {
+        eng::Frame frame;
+        frame.clearAll({30, 60, 90, 255});
+        auto add = [&](std::vector<Vertex> v) {
+            pictures.push_back(noisePicture(*renderer, random, 97, 61, false));
+            frame.add(pictures.back().get(), v.data(), int(v.size()));
+        };
+        add(quad(0, 0, 960, 640, {255, 255, 255, 255}));
+        add(quad(100, 50, 500, 400, {255, 255, 255, 255}));
+        const std::vector<Vertex> veil = quad(300, 100, 700, 500, {200, 120, 255, 180});
+        frame.add(nullptr, veil.data(), int(veil.size()));
+        std::vector<Vertex> turned = quad(400, 200, 800, 600, {255, 255, 255, 255});
+        for (Vertex& v : turned) v.pos = {600 + (v.pos.x - 600) * 0.8f - (v.pos.y - 400) * 0.6f,
+                                          400 + (v.pos.x - 600) * 0.6f + (v.pos.y - 400) * 0.8f};
+        add(turned);
+        return frame;
+    };
+    const eng::Frame frame = frameOf();
+    renderer->requestFrame();
+    renderer->drawFrame(frame);
+    renderer->finishFrame();
+    const std::vector<Uint32> painted = pixels();
+    auto save = [&](const char* name) { return renderer->savePngLater((folder / name).string(), eng::Durability::renamed); };
+    auto drawAndSave = [&](const eng::Frame& f, const char* name) {
+        renderer->requestFrame();
+        renderer->drawFrame(f);
+        return save(name);
+    };
+    auto runOnAnotherThread = [](eng::Renderer::SaveJob& job) {
+        eng::Result<void> written = eng::Result<void>::failure("not run");
+        std::thread([&] { written = job(); }).join();
+        EXPECT_TRUE(written) << written.error();
+    };
+
+    auto once = drawAndSave(frame, "once.png");
+    runOnAnotherThread(once);
+    auto first = drawAndSave(frame, "first.png");
+    auto again = save("again.png");
+    runOnAnotherThread(again);
+    runOnAnotherThread(first);
+    for (const char* name : {"once.png", "first.png", "again.png"}) EXPECT_EQ(pixelsOf(folder / name), painted) << name;
+
+    eng::Frame next;
+    next.clearAll({250, 250, 0, 255});
+    auto before = drawAndSave(frame, "before-next.png");
+    auto nextJob = drawAndSave(next, "next.png");
+    runOnAnotherThread(nextJob);
+    runOnAnotherThread(before);
+    EXPECT_EQ(pixelsOf(folder / "before-next.png"), painted);
+    EXPECT_EQ(pixelsOf(folder / "next.png"), std::vector<Uint32>(painted.size(), 0xFFFAFA00u));
+
+    auto freed = drawAndSave(frame, "freed.png");
+    pictures.clear();
+    runOnAnotherThread(freed);
+    EXPECT_EQ(pixelsOf(folder / "freed.png"), painted) << "pictures freed before the job ran";
+    EXPECT_EQ(pixels(), painted) << "the surface";
+    fs::remove_all(folder);
 }
 
 // A quad at an angle is drawn as a rotated copy: the picture's halves land where the turn puts them,

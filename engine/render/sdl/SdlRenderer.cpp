@@ -37,6 +37,26 @@ constexpr unsigned kDecodeThreadsThatHelp = 4;
 // waking a thread.
 constexpr long kBandWork = 150000;
 
+// TARGET's clip in bands of rows, one a thread of POOL (BANDS of them, or as many as the work is worth),
+// each painting every call DRAWER recorded cut to its rows, so that the pixels are the same whatever
+// the number of bands. Only work that outweighs waking the threads is split.
+void paintBands(const SoftwareDrawer& drawer, const PixelTarget& target, WorkerPool& pool, unsigned bands) {
+    const PixelRect& clip = target.clip;
+    const long rows = clip.y1 - clip.y0;
+    const long worth = drawer.work(clip) / kBandWork;
+    bands = unsigned(std::clamp<long>(bands ? long(bands) : std::min<long>(worth, pool.size()), 1, rows));
+    if (bands == 1) {
+        drawer.paint(target);
+        return;
+    }
+    pool.run(bands, std::min(bands, pool.size()), [&](size_t i) {
+        PixelTarget band = target;
+        band.clip.y0 = clip.y0 + int(rows * long(i) / long(bands));
+        band.clip.y1 = clip.y0 + int(rows * long(i + 1) / long(bands));
+        drawer.paint(band);
+    });
+}
+
 bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -59,6 +79,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     placeArea();
     if (device_->software) software_ = std::make_unique<SoftwareDrawer>();
     if (!surface_) SDL_AddEventWatch(&SdlRenderer::watchWindow, this);
+    device_->beforePixelsGo = [this] { finishFrame(); };
 }
 
 namespace {
@@ -112,7 +133,10 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::offscreen(int width, int heigh
 }
 
 SdlRenderer::~SdlRenderer() {
+    // A save's job still queued then finds its frame painted and read.
+    finishFrame();
     takeBackKeptFrame();
+    device_->beforePixelsGo = nullptr;
     if (!surface_) SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     if (canvas_) SDL_FreeSurface(canvas_);
@@ -208,8 +232,11 @@ void SdlRenderer::drawFrame(const Frame& frame) {
     const bool drawsPart = window && !frameRequested_ && shownValid_;
     if (software_ && !drawsPart) {
         // The calls are recorded in order while the pictures later ones need are still decoding, and
-        // painted once all are.
+        // painted once all are: offscreen by the job that saves the frame, off this thread.
+        finishFrame();
+        deferring_ = !window;
         decodeAll(pending, [&] { drawRecorded(frame); });
+        deferring_ = false;
     } else {
         if (!pending.empty()) decodeAll(pending);
         if (drawsPart && frame == shown_) {
@@ -353,6 +380,7 @@ SDL_Surface* SdlRenderer::drawingSurface() {
 
 // What the software drawer recorded, painted within PARTS (output pixels).
 void SdlRenderer::paintSoftware(const std::vector<SDL_Rect>& parts) {
+    finishFrame();
     if (surface_) takeBackKeptFrame();
     SDL_Surface* surface = drawingSurface();
     if (!surface) return;
@@ -454,25 +482,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (!recording_) paintAll();
 }
 
-// TARGET's clip in bands of rows, one a thread, each painting every recorded call cut to its rows, so
-// that the pixels are the same whatever the number of bands. Only work that outweighs waking the
-// threads is split.
-void SdlRenderer::paintInBands(const PixelTarget& target) {
-    const PixelRect& clip = target.clip;
-    const long rows = clip.y1 - clip.y0;
-    const long worth = software_->work(clip) / kBandWork;
-    const unsigned bands = unsigned(std::clamp<long>(drawBands_ ? long(drawBands_) : std::min<long>(worth, pool_->size()), 1, rows));
-    if (bands == 1) {
-        software_->paint(target);
-        return;
-    }
-    pool_->run(bands, std::min(bands, pool_->size()), [&](size_t i) {
-        PixelTarget band = target;
-        band.clip.y0 = clip.y0 + int(rows * long(i) / long(bands));
-        band.clip.y1 = clip.y0 + int(rows * long(i + 1) / long(bands));
-        software_->paint(band);
-    });
-}
+void SdlRenderer::paintInBands(const PixelTarget& target) { paintBands(*software_, target, *pool_, drawBands_); }
 
 // Drawn now: every recorded call onto the whole output.
 void SdlRenderer::paintAll() {
@@ -496,7 +506,12 @@ void SdlRenderer::toPixels(const Vertex* vertices, int count) {
 }
 
 void SdlRenderer::endFrame() {
-    if (software_ && !software_->empty()) paintAll();
+    if (software_ && !software_->empty()) {
+        if (deferring_)
+            paintLater();
+        else
+            paintAll();
+    }
     if (surface_) {
         SDL_RenderFlush(renderer_);
     } else {
@@ -564,6 +579,42 @@ private:
     std::vector<std::pair<void*, size_t>> spare_;
 };
 
+// A frame recorded offscreen and not painted yet. The first of a save's job and the drawing thread to
+// need its pixels paints it onto the surface; the other waits for that. Until then neither the surface
+// nor the pictures the frame reads may change: the drawing thread paints it first (finishFrame) before
+// it draws again or frees a picture's pixels.
+class SdlRenderer::LaterFrame {
+public:
+    LaterFrame(SoftwareDrawer&& drawer, WorkerPool& pool, unsigned bands)
+        : drawer_(std::move(drawer)), pool_(pool), bands_(bands) {}
+
+    void paint(SDL_Surface* surface) {
+        std::call_once(painted_, [&] {
+            paintBands(drawer_, {static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                                 {0, 0, surface->w, surface->h}},
+                       pool_, bands_);
+        });
+    }
+
+private:
+    SoftwareDrawer drawer_;
+    WorkerPool& pool_;
+    unsigned bands_;
+    std::once_flag painted_;
+};
+
+// The surface is to hold this frame: jobs yet to read the frame it holds get a copy first.
+void SdlRenderer::paintLater() {
+    takeBackKeptFrame();
+    later_ = std::make_shared<LaterFrame>(std::move(*software_), *pool_, drawBands_);
+}
+
+void SdlRenderer::finishFrame() {
+    if (!later_) return;
+    later_->paint(surface_);
+    later_.reset();
+}
+
 const SDL_Surface* SdlRenderer::keptFrame() const { return surface_ ? surface_ : lastFrame_; }
 
 Result<void> SdlRenderer::savePng(const std::string& path) { return savePngLater(path, Durability::synced)(); }
@@ -610,7 +661,9 @@ Renderer::SaveJob SdlRenderer::savePngLater(const std::string& path, Durability 
     lent->pixels = static_cast<const uint8_t*>(frame->pixels);
     lent->pitch = frame->pitch;
     lent_.push_back(lent);
-    return [path, lent, width = frame->w, height = frame->h, durability, blocks = blocks_, pool = pool_] {
+    return [path, lent, later = later_, surface = surface_, width = frame->w, height = frame->h, durability,
+            blocks = blocks_, pool = pool_] {
+        if (later) later->paint(surface);
         PngRows layout;
         SpareBlocks::Block rows;
         {

@@ -53,8 +53,11 @@ public:
     // Headless: the surface as the last frame left it. Window: the last frame drawn after requestFrame().
     Result<void> savePng(const std::string& path) override;
     // The frame as it is now: the job reads it where it lies, packs and writes it; drawing over it
-    // before the job has read it copies it for the job first.
+    // before the job has read it copies it for the job first. An offscreen frame drawn by drawFrame is
+    // only recorded: the first job that saves it paints it.
     SaveJob savePngLater(const std::string& path, Durability durability) override;
+    // Paints the offscreen frame drawFrame recorded, unless a save's job has (waiting for it if it is).
+    void finishFrame() override;
     bool wantsFrame() const override;
     void requestFrame() override { frameRequested_ = true; }
 
@@ -82,7 +85,10 @@ public:
     int outputHeight() const { return outputH_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // The offscreen surface (null for a window): the last finished frame once endFrame() returned.
-    SDL_Surface* surface() const { return surface_; }
+    SDL_Surface* surface() {
+        finishFrame();
+        return surface_;
+    }
 
     // The SDL texture of a texture this renderer made, decoding it first if need be; null if unreadable.
     SDL_Texture* sdlTexture(const Texture& texture);
@@ -101,6 +107,7 @@ private:
     void paintSoftware(const std::vector<SDL_Rect>& parts);
     void paintAll();
     void paintInBands(const PixelTarget& target);
+    void paintLater();
     std::vector<SDL_Rect> damageAgainstShown(const Frame& frame) const;
     void toPixels(const Vertex* vertices, int count);
     void placeArea();
@@ -134,6 +141,9 @@ private:
     struct LentFrame;
     std::vector<std::weak_ptr<LentFrame>> lent_;  // the kept frame, as the jobs saving it still read it
     void takeBackKeptFrame();
+    class LaterFrame;
+    std::shared_ptr<LaterFrame> later_;  // offscreen: the frame drawFrame recorded, until it is painted
+    bool deferring_ = false;             // drawFrame is recording a frame to be painted later
     uint64_t framesDrawn_ = 0;
     Frame shown_;               // window: the frame on screen
     bool shownValid_ = false;   // false until a frame is shown, and once the window is exposed or resized

@@ -64,9 +64,14 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const ui
 }
 
 SdlTexture::~SdlTexture() {
-    for (Variant& v : variants_)
-        if (v.faded) SDL_DestroyTexture(v.faded);
-    if (texture_) SDL_DestroyTexture(texture_);
+    for (Variant& v : variants_) destroy(v.faded);
+    destroy(texture_);
+}
+
+void SdlTexture::destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    if (device_->beforePixelsGo) device_->beforePixelsGo();
+    SDL_DestroyTexture(texture);
 }
 
 // On the software renderer the pixels go straight into the texture's own memory; elsewhere they are
@@ -122,7 +127,7 @@ Result<void> SdlTexture::finishDecode() {
     std::vector<uint8_t>().swap(staging_);
     std::string().swap(bytes_);
     if (!decoded_ || !texture_) {
-        if (texture_) SDL_DestroyTexture(texture_);
+        destroy(texture_);
         texture_ = nullptr;
         texels_ = {};
         outcome_ = Result<void>::failure("not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")");
@@ -166,7 +171,7 @@ Texels SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
     const Uint32 key = packed(color);
     std::erase_if(variants_, [&](const Variant& v) {
         bool stale = v.color != key && v.lastFrame + 1 < frame;
-        if (stale && v.faded) SDL_DestroyTexture(v.faded);
+        if (stale) destroy(v.faded);
         return stale;
     });
     auto it = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.color == key; });
@@ -177,7 +182,7 @@ Texels SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
                                            [](const Variant& a, const Variant& b) { return a.lastFrame < b.lastFrame; });
             // The frame being drawn may still read every copy it was handed.
             if (oldest->lastFrame == frame) return {};
-            if (oldest->faded) SDL_DestroyTexture(oldest->faded);
+            destroy(oldest->faded);
             variants_.erase(oldest);
         }
         variants_.push_back({key, frame, nullptr, {}});

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct SdlDevice {
     SDL_Renderer* renderer;
     SDL_Surface* surface;
     bool software;
+    // Run before any picture's pixels are freed: a frame recorded earlier may still have to be painted
+    // from them (set by the renderer while it lives).
+    std::function<void()> beforePixelsGo;
     SdlDevice(SDL_Renderer* r, SDL_Surface* s, bool sw) : renderer(r), surface(s), software(sw) {}
     ~SdlDevice();
     SdlDevice(const SdlDevice&) = delete;
@@ -77,6 +81,7 @@ private:
         Texels texels;
     };
     SDL_Texture* makeFaded(SDL_Color color, Texels* texels);
+    void destroy(SDL_Texture* texture);
     void findClearInterior(const uint8_t* pixels, int pitch);
     void findShape(const uint8_t* pixels, int pitch);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Headless: no window, no audio device, a virtual clock (frame n at n/30 s). Pixels are drawn by SDL's
-// software renderer onto an offscreen 960 x 640 surface, only for frames a snapshot or capture needs.
+// Headless: no window, no audio device, a virtual clock (frame n at n/30 s). Pixels are drawn by the
+// software path onto an offscreen 960 x 640 surface, only for frames a snapshot or capture needs, and
+// painted by the writer thread that saves them.
 #include <memory>
 
 #include "engine/audio/headless/RecordingAudio.h"

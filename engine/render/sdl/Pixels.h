@@ -14,7 +14,6 @@ struct PixelRect {
     PixelRect meet(const PixelRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
-    bool overlaps(const PixelRect& o) const { return !meet(o).empty(); }
     bool operator==(const PixelRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
 };
 

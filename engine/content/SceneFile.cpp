@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Product.h"
+#include "engine/content/JsonTree.h"
 #include "engine/content/Particles.h"
 #include "engine/content/ParsedFiles.h"
 #include "engine/content/TimelineData.h"
@@ -21,8 +21,6 @@
 namespace eng {
 
 namespace {
-
-using Json = nlohmann::json;
 
 enum class NodeType { Node, Sprite, Particle, ProgressBar };
 
@@ -54,105 +52,147 @@ struct FormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
+// Where a value sits, for messages: put into words only when something is wrong, since a scene file
+// has thousands of values and nearly always none is.
+struct Place {
+    const std::string& base;  // "node \"root/dog\"", "track 3", "timeline", or "" at the top
+    const char* field = nullptr;
+    int key = -1;  // a track's key
+    std::string words() const {
+        std::string w = base;
+        if (key >= 0) w += ", key " + std::to_string(key);
+        if (field) w = w.empty() ? "\"" + std::string(field) + "\"" : w + ", \"" + field + "\"";
+        return w;
+    }
+};
+
+const std::string kTop;
+
+[[noreturn]] void fail(const Place& place, const std::string& what) {
+    const std::string where = place.words();
     throw FormatError(where.empty() ? what : where + ": " + what);
 }
 
-std::string fieldWhere(const std::string& where, const std::string& field) {
-    return where.empty() ? "\"" + field + "\"" : where + ", \"" + field + "\"";
+// The member KEY of OBJ, which the caller has seen is there.
+JsonValue member(JsonValue obj, std::string_view key) { return *obj.find(key); }
+
+bool has(JsonValue obj, std::string_view key) { return obj.find(key).has_value(); }
+
+void requireObject(JsonValue j, const Place& place) {
+    if (!j.isObject()) fail(place, "expected an object");
 }
 
-void requireObject(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "expected an object");
+// Of several unknown fields, the first in byte order is named.
+template <class Allowed>
+void checkFields(JsonValue obj, const Allowed& allowed, const Place& place) {
+    std::optional<std::string_view> unknown;
+    for (size_t i = 0; i < obj.size(); ++i) {
+        const std::string_view key = obj.key(i);
+        if (!allowed(key) && (!unknown || key < *unknown)) unknown = key;
+    }
+    if (unknown) fail(place, "unknown field \"" + std::string(*unknown) + "\"");
 }
 
-void checkFields(const Json& obj, const std::vector<std::string_view>& allowed, const std::string& where) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            fail(where, "unknown field \"" + it.key() + "\"");
+void checkFields(JsonValue obj, std::initializer_list<std::string_view> allowed, const Place& place) {
+    checkFields(
+        obj, [&](std::string_view key) { return std::find(allowed.begin(), allowed.end(), key) != allowed.end(); },
+        place);
 }
 
-float number(const Json& j, const std::string& where) {
-    if (!j.is_number()) fail(where, "expected a number");
-    return j.get<float>();
+void requireFields(JsonValue obj, std::initializer_list<const char*> fields, const Place& place) {
+    for (const char* f : fields)
+        if (!has(obj, f)) fail(place, std::string("missing \"") + f + "\"");
 }
 
-int integerIn(const Json& j, int lo, int hi, const std::string& where) {
-    if (!j.is_number_integer()) fail(where, "expected an integer");
-    long long v = j.get<long long>();
-    if (v < lo || v > hi) fail(where, "expected " + std::to_string(lo) + ".." + std::to_string(hi));
+float number(JsonValue j, const Place& place) {
+    if (!j.isNumber()) fail(place, "expected a number");
+    return j.toFloat();
+}
+
+int integerIn(JsonValue j, int lo, int hi, const Place& place) {
+    if (!j.isInteger()) fail(place, "expected an integer");
+    long long v = j.integer();
+    if (v < lo || v > hi) fail(place, "expected " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }
 
-int integer(const Json& j, const std::string& where) {
-    return integerIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), where);
+int integer(JsonValue j, const Place& place) {
+    return integerIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), place);
 }
 
-bool boolean(const Json& j, const std::string& where) {
-    if (!j.is_boolean()) fail(where, "expected true or false");
-    return j.get<bool>();
+bool boolean(JsonValue j, const Place& place) {
+    if (!j.isBoolean()) fail(place, "expected true or false");
+    return j.boolean();
 }
 
-std::string string(const Json& j, const std::string& where) {
-    if (!j.is_string()) fail(where, "expected a string");
-    return j.get<std::string>();
+std::string string(JsonValue j, const Place& place) {
+    if (!j.isString()) fail(place, "expected a string");
+    return std::string(j.string());
 }
 
-void numbers(const Json& j, float* out, size_t n, const std::string& where) {
-    if (!j.is_array() || j.size() != n) fail(where, "expected an array of " + std::to_string(n) + " numbers");
-    for (size_t i = 0; i < n; ++i) out[i] = number(j[i], where);
+void numbers(JsonValue j, float* out, size_t n, const Place& place) {
+    if (!j.isArray() || j.size() != n) fail(place, "expected an array of " + std::to_string(n) + " numbers");
+    for (size_t i = 0; i < n; ++i) out[i] = number(j[i], place);
 }
 
-Vec2 pair(const Json& j, const std::string& where) {
+Vec2 pair(JsonValue j, const Place& place) {
     float v[2];
-    numbers(j, v, 2, where);
+    numbers(j, v, 2, place);
     return {v[0], v[1]};
 }
 
 // A number means the same scale on both axes.
-Vec2 scalePair(const Json& j, const std::string& where) {
-    if (j.is_number()) {
-        float s = number(j, where);
+Vec2 scalePair(JsonValue j, const Place& place) {
+    if (j.isNumber()) {
+        float s = number(j, place);
         return {s, s};
     }
-    return pair(j, where);
+    return pair(j, place);
 }
 
-Color rgb(const Json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) fail(where, "expected [r, g, b]");
-    auto channel = [&](size_t i) { return static_cast<uint8_t>(integerIn(j[i], 0, 255, where)); };
+Color rgb(JsonValue j, const Place& place) {
+    if (!j.isArray() || j.size() != 3) fail(place, "expected [r, g, b]");
+    auto channel = [&](size_t i) { return static_cast<uint8_t>(integerIn(j[i], 0, 255, place)); };
     return {channel(0), channel(1), channel(2), 255};
 }
 
-NodeType nodeType(const Json& obj, const std::string& where) {
-    if (!obj.contains("type")) return NodeType::Node;
-    std::string t = string(obj["type"], fieldWhere(where, "type"));
+NodeType nodeType(JsonValue obj, const std::string& where) {
+    auto type = obj.find("type");
+    if (!type) return NodeType::Node;
+    const Place place{where, "type"};
+    std::string t = string(*type, place);
     if (t == "Node") return NodeType::Node;
     if (t == "Sprite") return NodeType::Sprite;
     if (t == "Particle") return NodeType::Particle;
     if (t == "ProgressBar") return NodeType::ProgressBar;
-    fail(fieldWhere(where, "type"), "unknown type \"" + t + "\"");
+    fail(place, "unknown type \"" + t + "\"");
 }
 
-void checkNodeFields(const Json& obj, NodeType type, const std::string& where) {
-    std::vector<std::string_view> allowed = {"name",    "type",    "pos", "anchor", "size",  "scale",
-                                             "rotation", "opacity", "visible", "z", "color", "children"};
+bool nodeField(NodeType type, std::string_view key) {
+    static constexpr std::string_view common[] = {"name",     "type",    "pos",     "anchor", "size",  "scale",
+                                                  "rotation", "opacity", "visible", "z",      "color", "children"};
+    if (std::find(std::begin(common), std::end(common), key) != std::end(common)) return true;
     switch (type) {
-    case NodeType::Node: break;
-    case NodeType::Sprite: allowed.insert(allowed.end(), {"image", "flipX"}); break;
-    case NodeType::ProgressBar: allowed.push_back("image"); break;
-    case NodeType::Particle: allowed.push_back("file"); break;
+    case NodeType::Node: return false;
+    case NodeType::Sprite: return key == "image" || key == "flipX";
+    case NodeType::ProgressBar: return key == "image";
+    case NodeType::Particle: return key == "file";
     }
-    checkFields(obj, allowed, where);
-    if (type == NodeType::ProgressBar && !obj.contains("image")) fail(where, "a ProgressBar needs \"image\"");
-    if (type == NodeType::Particle && !obj.contains("file")) fail(where, "a Particle needs \"file\"");
+    return false;
+}
+
+void checkNodeFields(JsonValue obj, NodeType type, const std::string& where) {
+    const Place place{where};
+    checkFields(obj, [type](std::string_view key) { return nodeField(type, key); }, place);
+    if (type == NodeType::ProgressBar && !has(obj, "image")) fail(place, "a ProgressBar needs \"image\"");
+    if (type == NodeType::Particle && !has(obj, "file")) fail(place, "a Particle needs \"file\"");
 }
 
 // The node's name for messages, or FALLBACK if it has none.
-std::string nameFor(const Json& obj, const std::string& fallback) {
-    if (!obj.is_object() || !obj.contains("name") || !obj["name"].is_string()) return fallback;
-    std::string name = obj["name"].get<std::string>();
-    return name.empty() ? fallback : name;
+std::string nameFor(JsonValue obj, const std::string& fallback) {
+    auto name = obj.find("name");
+    if (!name || !name->isString() || name->string().empty()) return fallback;
+    return std::string(name->string());
 }
 
 // Deeper than any scene we draw, and shallow enough that reading and building recurse safely.
@@ -160,37 +200,38 @@ constexpr int kMaxNodeDepth = 64;
 
 // PATH names the node in messages: names from the root, "#i" for an unnamed i-th child. DEPTH is 1 for
 // the root.
-NodeSpec readNode(const Json& obj, const std::string& path, int depth) {
-    std::string where = "node \"" + path + "\"";
-    if (depth > kMaxNodeDepth) fail(where, "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
-    requireObject(obj, where);
+NodeSpec readNode(JsonValue obj, const std::string& path, int depth) {
+    const std::string where = "node \"" + path + "\"";
+    if (depth > kMaxNodeDepth) fail(Place{where}, "nodes nest deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+    requireObject(obj, Place{where});
     NodeSpec s;
-    if (obj.contains("name")) s.name = string(obj["name"], fieldWhere(where, "name"));
+    auto field = [&](const char* f) { return Place{where, f}; };
+    if (auto v = obj.find("name")) s.name = string(*v, field("name"));
     s.type = nodeType(obj, where);
     checkNodeFields(obj, s.type, where);
-    auto field = [&](const char* f) { return fieldWhere(where, f); };
-    if (obj.contains("pos")) s.pos = pair(obj["pos"], field("pos"));
-    if (obj.contains("anchor")) s.anchor = pair(obj["anchor"], field("anchor"));
-    if (obj.contains("size")) {
-        Vec2 v = pair(obj["size"], field("size"));
-        s.size = Size{v.x, v.y};
+    if (auto v = obj.find("pos")) s.pos = pair(*v, field("pos"));
+    if (auto v = obj.find("anchor")) s.anchor = pair(*v, field("anchor"));
+    if (auto v = obj.find("size")) {
+        Vec2 size = pair(*v, field("size"));
+        s.size = Size{size.x, size.y};
     }
-    if (obj.contains("scale")) {
-        Vec2 v = scalePair(obj["scale"], field("scale"));
-        s.scaleX = v.x;
-        s.scaleY = v.y;
+    if (auto v = obj.find("scale")) {
+        Vec2 scale = scalePair(*v, field("scale"));
+        s.scaleX = scale.x;
+        s.scaleY = scale.y;
     }
-    if (obj.contains("rotation")) s.rotation = number(obj["rotation"], field("rotation"));
-    if (obj.contains("opacity")) s.opacity = integerIn(obj["opacity"], 0, 255, field("opacity"));
-    if (obj.contains("visible")) s.visible = boolean(obj["visible"], field("visible"));
-    if (obj.contains("z")) s.z = integer(obj["z"], field("z"));
-    if (obj.contains("color")) s.color = rgb(obj["color"], field("color"));
-    if (obj.contains("image")) s.image = string(obj["image"], field("image"));
-    if (obj.contains("file")) s.file = string(obj["file"], field("file"));
-    if (obj.contains("flipX")) s.flipX = boolean(obj["flipX"], field("flipX"));
-    if (obj.contains("children")) {
-        const Json& children = obj["children"];
-        if (!children.is_array()) fail(field("children"), "expected an array of nodes");
+    if (auto v = obj.find("rotation")) s.rotation = number(*v, field("rotation"));
+    if (auto v = obj.find("opacity")) s.opacity = integerIn(*v, 0, 255, field("opacity"));
+    if (auto v = obj.find("visible")) s.visible = boolean(*v, field("visible"));
+    if (auto v = obj.find("z")) s.z = integer(*v, field("z"));
+    if (auto v = obj.find("color")) s.color = rgb(*v, field("color"));
+    if (auto v = obj.find("image")) s.image = string(*v, field("image"));
+    if (auto v = obj.find("file")) s.file = string(*v, field("file"));
+    if (auto v = obj.find("flipX")) s.flipX = boolean(*v, field("flipX"));
+    if (auto v = obj.find("children")) {
+        const JsonValue children = *v;
+        if (!children.isArray()) fail(field("children"), "expected an array of nodes");
+        s.children.reserve(children.size());
         for (size_t i = 0; i < children.size(); ++i) {
             std::string unnamed = std::string("#").append(std::to_string(i));
             s.children.push_back(readNode(children[i], path + "/" + nameFor(children[i], unnamed), depth + 1));
@@ -199,8 +240,8 @@ NodeSpec readNode(const Json& obj, const std::string& path, int depth) {
     return s;
 }
 
-TrackProperty trackProperty(const Json& j, const std::string& where) {
-    std::string p = string(j, where);
+TrackProperty trackProperty(JsonValue j, const Place& place) {
+    std::string p = string(j, place);
     if (p == "position") return TrackProperty::Position;
     if (p == "scale") return TrackProperty::Scale;
     if (p == "rotation") return TrackProperty::Rotation;
@@ -208,130 +249,133 @@ TrackProperty trackProperty(const Json& j, const std::string& where) {
     if (p == "color") return TrackProperty::Color;
     if (p == "visible") return TrackProperty::Visible;
     if (p == "image") return TrackProperty::Image;
-    fail(where, "unknown property \"" + p + "\"");
+    fail(place, "unknown property \"" + p + "\"");
 }
 
-KeyEase keyEase(const Json& j, const std::string& where) {
-    std::string e = string(j, where);
+KeyEase keyEase(JsonValue j, const Place& place) {
+    std::string e = string(j, place);
     if (e == "linear") return KeyEase::Linear;
     if (e == "step") return KeyEase::Step;
     if (e == "in") return KeyEase::In;
     if (e == "out") return KeyEase::Out;
     if (e == "inout") return KeyEase::InOut;
-    fail(where, "unknown ease \"" + e + "\"");
+    fail(place, "unknown ease \"" + e + "\"");
 }
 
-void readKeyValue(const Json& j, TrackProperty property, TimelineKey& key, const std::string& where) {
+void readKeyValue(JsonValue j, TrackProperty property, TimelineKey& key, const Place& place) {
     switch (property) {
     case TrackProperty::Position: {
-        Vec2 v = pair(j, where);
+        Vec2 v = pair(j, place);
         key.value[0] = v.x;
         key.value[1] = v.y;
         break;
     }
     case TrackProperty::Scale: {
-        Vec2 v = scalePair(j, where);
+        Vec2 v = scalePair(j, place);
         key.value[0] = v.x;
         key.value[1] = v.y;
         break;
     }
-    case TrackProperty::Rotation: key.value[0] = number(j, where); break;
-    case TrackProperty::Opacity: key.value[0] = static_cast<float>(integerIn(j, 0, 255, where)); break;
+    case TrackProperty::Rotation: key.value[0] = number(j, place); break;
+    case TrackProperty::Opacity: key.value[0] = static_cast<float>(integerIn(j, 0, 255, place)); break;
     case TrackProperty::Color: {
-        Color c = rgb(j, where);
+        Color c = rgb(j, place);
         key.value[0] = c.r;
         key.value[1] = c.g;
         key.value[2] = c.b;
         break;
     }
-    case TrackProperty::Visible: key.flag = boolean(j, where); break;
-    case TrackProperty::Image: key.image = string(j, where); break;
+    case TrackProperty::Visible: key.flag = boolean(j, place); break;
+    case TrackProperty::Image: key.image = string(j, place); break;
     }
 }
 
-TimelineTrack readTrack(const Json& obj, const std::string& where) {
-    requireObject(obj, where);
-    checkFields(obj, {"node", "property", "keys"}, where);
-    for (const char* f : {"node", "property", "keys"})
-        if (!obj.contains(f)) fail(where, std::string("missing \"") + f + "\"");
+TimelineTrack readTrack(JsonValue obj, const std::string& where) {
+    const Place place{where};
+    requireObject(obj, place);
+    checkFields(obj, {"node", "property", "keys"}, place);
+    requireFields(obj, {"node", "property", "keys"}, place);
     TimelineTrack track;
-    track.node = string(obj["node"], fieldWhere(where, "node"));
-    track.property = trackProperty(obj["property"], fieldWhere(where, "property"));
-    const Json& keys = obj["keys"];
-    if (!keys.is_array() || keys.empty()) fail(fieldWhere(where, "keys"), "expected a non-empty array of keys");
+    track.node = string(member(obj, "node"), Place{where, "node"});
+    track.property = trackProperty(member(obj, "property"), Place{where, "property"});
+    const JsonValue keys = member(obj, "keys");
+    if (!keys.isArray() || keys.size() == 0) fail(Place{where, "keys"}, "expected a non-empty array of keys");
+    track.keys.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
-        std::string kw = where + ", key " + std::to_string(i);
-        requireObject(keys[i], kw);
-        checkFields(keys[i], {"frame", "value", "ease"}, kw);
-        if (!keys[i].contains("frame") || !keys[i].contains("value")) fail(kw, "needs \"frame\" and \"value\"");
+        const Place at{where, nullptr, int(i)};
+        const JsonValue k = keys[i];
+        requireObject(k, at);
+        checkFields(k, {"frame", "value", "ease"}, at);
+        if (!has(k, "frame") || !has(k, "value")) fail(at, "needs \"frame\" and \"value\"");
         TimelineKey key;
-        key.frame = integerIn(keys[i]["frame"], 0, 1 << 30, fieldWhere(kw, "frame"));
-        if (!track.keys.empty() && key.frame <= track.keys.back().frame)
-            fail(kw, "frames must be strictly increasing");
-        readKeyValue(keys[i]["value"], track.property, key, fieldWhere(kw, "value"));
-        if (keys[i].contains("ease")) key.ease = keyEase(keys[i]["ease"], fieldWhere(kw, "ease"));
+        key.frame = integerIn(member(k, "frame"), 0, 1 << 30, Place{where, "frame", int(i)});
+        if (!track.keys.empty() && key.frame <= track.keys.back().frame) fail(at, "frames must be strictly increasing");
+        readKeyValue(member(k, "value"), track.property, key, Place{where, "value", int(i)});
+        if (auto ease = k.find("ease")) key.ease = keyEase(*ease, Place{where, "ease", int(i)});
         track.keys.push_back(std::move(key));
     }
     return track;
 }
 
-void readAnimation(const Json& obj, TimelineData& data, const std::string& where) {
-    requireObject(obj, where);
-    checkFields(obj, {"name", "from", "to", "loopFrom"}, where);
-    for (const char* f : {"name", "from", "to"})
-        if (!obj.contains(f)) fail(where, std::string("missing \"") + f + "\"");
-    std::string name = string(obj["name"], fieldWhere(where, "name"));
+void readAnimation(JsonValue obj, TimelineData& data, const std::string& where) {
+    const Place place{where};
+    requireObject(obj, place);
+    checkFields(obj, {"name", "from", "to", "loopFrom"}, place);
+    requireFields(obj, {"name", "from", "to"}, place);
+    std::string name = string(member(obj, "name"), Place{where, "name"});
     TimelineAnimation a;
-    a.from = integerIn(obj["from"], 0, 1 << 30, fieldWhere(where, "from"));
-    a.to = integerIn(obj["to"], a.from, 1 << 30, fieldWhere(where, "to"));
-    a.loopFrom = obj.contains("loopFrom") ? integerIn(obj["loopFrom"], a.from, a.to, fieldWhere(where, "loopFrom"))
-                                          : a.from;
-    if (!data.animations.emplace(name, a).second) fail(where, "a second animation named \"" + name + "\"");
+    a.from = integerIn(member(obj, "from"), 0, 1 << 30, Place{where, "from"});
+    a.to = integerIn(member(obj, "to"), a.from, 1 << 30, Place{where, "to"});
+    auto loopFrom = obj.find("loopFrom");
+    a.loopFrom = loopFrom ? integerIn(*loopFrom, a.from, a.to, Place{where, "loopFrom"}) : a.from;
+    if (!data.animations.emplace(name, a).second) fail(place, "a second animation named \"" + name + "\"");
 }
 
-std::shared_ptr<const TimelineData> readTimeline(const Json& obj, const std::string& file, int fps) {
+std::shared_ptr<const TimelineData> readTimeline(JsonValue obj, const std::string& file, int fps) {
     const std::string where = "timeline";
-    requireObject(obj, where);
-    checkFields(obj, {"duration", "tracks", "animations"}, where);
+    requireObject(obj, Place{where});
+    checkFields(obj, {"duration", "tracks", "animations"}, Place{where});
     auto data = std::make_shared<TimelineData>();
     data->file = file;
     data->fps = fps;
-    if (obj.contains("duration")) data->duration = integerIn(obj["duration"], 0, 1 << 30, "timeline, \"duration\"");
-    auto array = [&](const char* f) -> const Json& {
-        static const Json empty = Json::array();
-        if (!obj.contains(f)) return empty;
-        if (!obj[f].is_array()) fail(fieldWhere(where, f), "expected an array");
-        return obj[f];
+    if (auto duration = obj.find("duration")) data->duration = integerIn(*duration, 0, 1 << 30, Place{where, "duration"});
+    auto array = [&](const char* f) -> std::optional<JsonValue> {
+        auto v = obj.find(f);
+        if (v && !v->isArray()) fail(Place{where, f}, "expected an array");
+        return v;
     };
-    const Json& tracks = array("tracks");
-    for (size_t i = 0; i < tracks.size(); ++i)
-        data->tracks.push_back(readTrack(tracks[i], "track " + std::to_string(i)));
-    const Json& animations = array("animations");
-    for (size_t i = 0; i < animations.size(); ++i)
-        readAnimation(animations[i], *data, "animation " + std::to_string(i));
+    if (auto tracks = array("tracks")) {
+        data->tracks.reserve(tracks->size());
+        for (size_t i = 0; i < tracks->size(); ++i)
+            data->tracks.push_back(readTrack((*tracks)[i], "track " + std::to_string(i)));
+    }
+    if (auto animations = array("animations"))
+        for (size_t i = 0; i < animations->size(); ++i)
+            readAnimation((*animations)[i], *data, "animation " + std::to_string(i));
     return data;
 }
 
 Result<std::shared_ptr<const SceneData>> parseScene(const std::string& file, const std::string& text) {
     using R = Result<std::shared_ptr<const SceneData>>;
-    Json doc;
+    auto tree = JsonTree::read(text);
+    if (!tree) return R::failure("bad JSON: " + tree.error());
+    const JsonValue doc = tree->root();
+    const Place top{kTop};
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return R::failure(std::string("bad JSON: ") + e.what());
-    }
-    try {
-        requireObject(doc, "");
-        checkFields(doc, {"format", "version", "fps", "root", "timeline"}, "");
-        if (!doc.contains("format") || string(doc["format"], "\"format\"") != "puppy-scene")
-            fail("", "not a scene file (\"format\" must be \"puppy-scene\")");
-        if (!doc.contains("version") || integer(doc["version"], "\"version\"") != 1)
-            fail("", "unsupported \"version\" (expected 1)");
-        if (!doc.contains("root")) fail("", "missing \"root\"");
-        int fps = doc.contains("fps") ? integerIn(doc["fps"], 1, 1000, "\"fps\"") : 60;
+        requireObject(doc, top);
+        checkFields(doc, {"format", "version", "fps", "root", "timeline"}, top);
+        auto format = doc.find("format");
+        if (!format || string(*format, Place{kTop, "format"}) != "puppy-scene")
+            fail(top, "not a scene file (\"format\" must be \"puppy-scene\")");
+        auto version = doc.find("version");
+        if (!version || integer(*version, Place{kTop, "version"}) != 1) fail(top, "unsupported \"version\" (expected 1)");
+        auto root = doc.find("root");
+        if (!root) fail(top, "missing \"root\"");
+        auto fps = doc.find("fps");
+        const int framesPerSecond = fps ? integerIn(*fps, 1, 1000, Place{kTop, "fps"}) : 60;
         auto scene = std::make_shared<SceneData>();
-        scene->root = readNode(doc["root"], nameFor(doc["root"], "root"), 1);
-        if (doc.contains("timeline")) scene->timeline = readTimeline(doc["timeline"], file, fps);
+        scene->root = readNode(*root, nameFor(*root, "root"), 1);
+        if (auto timeline = doc.find("timeline")) scene->timeline = readTimeline(*timeline, file, framesPerSecond);
         return R::success(std::move(scene));
     } catch (const FormatError& e) {
         return R::failure(e.what());

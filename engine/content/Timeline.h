@@ -34,6 +34,8 @@ public:
     bool hasAnimation(const std::string& name) const;
     double currentFrame() const { return frame_; }
     int fps() const;
+    // The file's tracks and animations, as read.
+    const TimelineData& data() const { return *data_; }
 
     void update(double dt) override;
     void stop() override { playing_ = false; }

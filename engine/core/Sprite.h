@@ -22,6 +22,7 @@ public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const std::string& imageName() const { return image_; }
     void setFlipX(bool f) { flipX_ = f; }
+    bool flipX() const { return flipX_; }
 
     void draw(Renderer& renderer, const Affine& world, float alpha) const override;
 

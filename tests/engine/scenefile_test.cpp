@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Particles.h"
 #include "engine/content/SceneFile.h"
+#include "engine/content/TimelineData.h"
 #include "engine/core/ProgressBar.h"
 #include "engine/core/Sprite.h"
 #include "engine/window/headless/Headless.h"
@@ -116,6 +120,7 @@ TEST_F(SceneFileTest, LoadErrorsNameTheFileAndTheFault) {
     const std::string track = head + R"("root":{},"timeline":{"tracks":[{"node":"","property":)";
     const Case cases[] = {
         {"{ \"format\": ", "bad JSON"},
+        {head + R"("root":{"rotation":1e400}})", "bad JSON"},
         {R"({"format":"other","version":1,"root":{}})", "puppy-scene"},
         {R"({"format":"puppy-scene","version":2,"root":{}})", "version"},
         {head + R"("fps":60})", "missing \"root\""},
@@ -144,6 +149,121 @@ TEST_F(SceneFileTest, LoadErrorsNameTheFileAndTheFault) {
         EXPECT_NE(result.error().find(c.expected), std::string::npos) << result.error();
         EXPECT_FALSE(eng::loadTimeline(file)) << c.content;
     }
+}
+
+// What a general JSON library reads from a scene file, held against the tree and timeline the engine
+// builds from it: every field or its default, children in drawing order.
+class ShippedScene {
+public:
+    using Json = nlohmann::json;
+
+    static void expectNode(const Json& j, const Node& node, const std::string& path) {
+        SCOPED_TRACE(path);
+        const std::string type = j.value("type", "Node");
+        const auto* sprite = dynamic_cast<const Sprite*>(&node);
+        EXPECT_EQ(type == "Sprite", sprite != nullptr);
+        EXPECT_EQ(type == "ProgressBar", dynamic_cast<const eng::ProgressBar*>(&node) != nullptr);
+        EXPECT_EQ(type == "Particle", dynamic_cast<const eng::ParticleSystem*>(&node) != nullptr);
+        EXPECT_EQ(node.name(), j.value("name", ""));
+        const bool centred = type == "Sprite" || type == "ProgressBar";
+        expectPair(j, "pos", node.position(), {0, 0});
+        expectPair(j, "anchor", node.anchor(), centred ? Vec2{0.5f, 0.5f} : Vec2{0, 0});
+        if (j.contains("size")) {
+            EXPECT_EQ(node.contentSize(), (eng::Size{j["size"][0].get<float>(), j["size"][1].get<float>()}));
+        }
+        const Json scale = j.value("scale", Json(1));
+        EXPECT_EQ(node.scaleX(), scale.is_number() ? scale.get<float>() : scale[0].get<float>());
+        EXPECT_EQ(node.scaleY(), scale.is_number() ? scale.get<float>() : scale[1].get<float>());
+        EXPECT_EQ(node.rotation(), j.value("rotation", 0.0f));
+        EXPECT_EQ(node.opacity(), j.value("opacity", 255));
+        EXPECT_EQ(node.visible(), j.value("visible", true));
+        EXPECT_EQ(node.localZ(), j.value("z", 0));
+        const Json color = j.value("color", Json::array({255, 255, 255}));
+        EXPECT_EQ(node.color().r, color[0].get<int>());
+        EXPECT_EQ(node.color().g, color[1].get<int>());
+        EXPECT_EQ(node.color().b, color[2].get<int>());
+        if (sprite) {
+            EXPECT_EQ(sprite->imageName(), j.value("image", ""));
+            EXPECT_EQ(sprite->flipX(), j.value("flipX", false));
+        }
+        std::vector<Json> children = j.value("children", Json::array()).get<std::vector<Json>>();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Json& a, const Json& b) { return a.value("z", 0) < b.value("z", 0); });
+        ASSERT_EQ(node.children().size(), children.size());
+        for (size_t i = 0; i < children.size(); ++i)
+            expectNode(children[i], *node.children()[i], path + "/" + children[i].value("name", "#"));
+    }
+
+    static void expectTimeline(const Json& j, const eng::TimelineData& data) {
+        EXPECT_EQ(data.duration, j.value("duration", 0));
+        const Json tracks = j.value("tracks", Json::array());
+        ASSERT_EQ(data.tracks.size(), tracks.size());
+        const char* properties[] = {"position", "scale", "rotation", "opacity", "color", "visible", "image"};
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            const eng::TimelineTrack& track = data.tracks[t];
+            SCOPED_TRACE("track " + std::to_string(t));
+            EXPECT_EQ(track.node, tracks[t]["node"].get<std::string>());
+            const std::string property = tracks[t]["property"];
+            EXPECT_EQ(properties[int(track.property)], property);
+            const Json& keys = tracks[t]["keys"];
+            ASSERT_EQ(track.keys.size(), keys.size());
+            const char* eases[] = {"linear", "step", "in", "out", "inout"};
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const eng::TimelineKey& key = track.keys[k];
+                const Json& value = keys[k]["value"];
+                EXPECT_EQ(key.frame, keys[k]["frame"].get<int>());
+                EXPECT_EQ(eases[int(key.ease)], keys[k].value("ease", "linear"));
+                if (property == "visible") {
+                    EXPECT_EQ(key.flag, value.get<bool>());
+                } else if (property == "image") {
+                    EXPECT_EQ(key.image, value.get<std::string>());
+                } else if (value.is_number()) {
+                    EXPECT_EQ(key.value[0], value.get<float>());
+                    if (property == "scale") {
+                        EXPECT_EQ(key.value[1], value.get<float>());
+                    }
+                } else {
+                    for (size_t i = 0; i < value.size(); ++i) EXPECT_EQ(key.value[i], value[i].get<float>());
+                }
+            }
+        }
+        const Json animations = j.value("animations", Json::array());
+        ASSERT_EQ(data.animations.size(), animations.size());
+        for (const Json& a : animations) {
+            const eng::TimelineAnimation& read = data.animations.at(a["name"]);
+            EXPECT_EQ(read.from, a["from"].get<int>());
+            EXPECT_EQ(read.to, a["to"].get<int>());
+            EXPECT_EQ(read.loopFrom, a.value("loopFrom", read.from));
+        }
+    }
+
+private:
+    static void expectPair(const Json& j, const char* field, Vec2 read, Vec2 fallback) {
+        const Vec2 expected = j.contains(field) ? Vec2{j[field][0].get<float>(), j[field][1].get<float>()} : fallback;
+        EXPECT_EQ(read.x, expected.x) << field;
+        EXPECT_EQ(read.y, expected.y) << field;
+    }
+};
+
+TEST_F(SceneFileTest, EveryShippedSceneFileReadsToTheSceneItsJsonSays) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PUPPY_ASSETS_DIR)) {
+        if (entry.path().extension() != ".csb") continue;
+        ++files;
+        const std::string path = std::filesystem::relative(entry.path(), PUPPY_ASSETS_DIR).string();
+        SCOPED_TRACE(path);
+        const auto json = nlohmann::json::parse(*eng::readFile(entry.path().string()));
+        auto node = eng::loadNode(path);
+        ASSERT_TRUE(node) << node.error();
+        ShippedScene::expectNode(json["root"], **node, json["root"].value("name", "root"));
+        auto timeline = eng::loadTimeline(path);
+        ASSERT_EQ(bool(timeline), json.contains("timeline")) << timeline.error();
+        if (timeline) {
+            EXPECT_EQ(timeline.value()->fps(), json.value("fps", 60));
+            ShippedScene::expectTimeline(json["timeline"], timeline.value()->data());
+        }
+    }
+    EXPECT_GT(files, 0) << "no scene file under " PUPPY_ASSETS_DIR;
 }
 
 TEST_F(SceneFileTest, MissingFileAndMissingTimelineAreErrors) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Files.h"
@@ -93,6 +94,46 @@ TEST(Pictures, OtherKindsOfPngAreReadTooAndDamageIsAnError) {
         auto outcome = decoded(*broken, w, h).outcome;
         EXPECT_FALSE(outcome);
         EXPECT_FALSE(outcome.error().empty());
+    }
+}
+
+// A big picture of ours is stored in bands that inflate on their own: decoded a band a thread, in any
+// order, it is libpng's picture. Damage to the pixel data is still found; a damaged list of bands
+// (the private chunk alone) costs only the speed, since the stream as a whole is still sound.
+TEST(Pictures, ABigPictureDecodesInBandsOnSeveralThreadsToTheSamePixels) {
+    const std::string path = std::string(PUPPY_ASSETS_DIR) + "/title/bg.png";
+    int w = 0, h = 0;
+    const auto want = libpngPixels(path, &w, &h);
+    ASSERT_FALSE(want.empty());
+    const std::string bytes = *eng::readFile(path);
+    auto inBands = [&](const std::string& file, bool backwards) {
+        eng::PictureParts parts(file, w, h);
+        std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = t; i < parts.count(); i += 4) parts.decode(backwards ? parts.count() - 1 - i : i, pixels.data(), w * 4);
+            });
+        for (std::thread& thread : threads) thread.join();
+        return Decoded{parts.finish(pixels.data(), w * 4), std::move(pixels)};
+    };
+    EXPECT_GT(eng::PictureParts(bytes, w, h).count(), 4);
+    for (bool backwards : {false, true}) {
+        auto got = inBands(bytes, backwards);
+        ASSERT_TRUE(got.outcome) << got.outcome.error();
+        EXPECT_TRUE(got.pixels == want);
+    }
+
+    const size_t list = bytes.find("flSH") + 4, data = bytes.find("IDAT") + 4;
+    std::string shifted = bytes;
+    shifted[list + 7] = char(shifted[list + 7] + 1);  // the second band said to start a byte later
+    auto fallen = inBands(shifted, false);
+    ASSERT_TRUE(fallen.outcome) << fallen.outcome.error();
+    EXPECT_TRUE(fallen.pixels == want);
+    for (size_t at : {data + 40, data + (bytes.size() - data) / 2, bytes.size() - 20}) {
+        std::string flipped = bytes;
+        flipped[at] = char(flipped[at] ^ 0x10);
+        EXPECT_FALSE(inBands(flipped, false).outcome) << "a bit flipped at " << at;
     }
 }
 

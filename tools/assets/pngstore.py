@@ -1,5 +1,12 @@
 """Stores a rasterised PNG in the form the game decodes fastest: every row unfiltered (filter 0), one
-IDAT chunk, no other chunks. The pixels stay exactly the same; flat art also compresses smaller so.
+IDAT chunk, and the compressed stream flushed every band of rows, so that the game inflates the bands
+on several threads at once. The pixels stay exactly the same; flat art also compresses smaller so.
+
+A full flush byte-aligns the stream and forgets what came before, so each band's bytes inflate on
+their own. Where the bands start is listed in a private chunk, "flSH" (ancillary, private, unsafe to
+copy: a tool that packs the stream again must drop it), which every other decoder skips: the rows a band
+holds (4 bytes, big-endian), then where each band after the first starts in the zlib stream (4 bytes
+each).
 
 The pixels are read through libpng's simplified API (the library the rasteriser already writes with),
 since unfiltering in Python would take minutes for the whole game."""
@@ -57,13 +64,32 @@ def _chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
+# About this many inflated bytes a band: small enough to stay in a core's cache, large enough that
+# starting afresh costs the stream under a tenth of its size.
+BAND_BYTES = 128 * 1024
+
+
+def band_rows(width, channels):
+    """The rows of a band, for rows of WIDTH pixels of CHANNELS bytes (and their filter byte)."""
+    return max(1, BAND_BYTES // (width * channels + 1))
+
+
 def unfiltered(content):
-    """The PNG bytes CONTENT stored again with every row unfiltered."""
+    """The PNG bytes CONTENT stored again with every row unfiltered, in bands when it has more than one."""
     width, height, channels, pixels = _pixels(content)
     stride = width * channels
-    rows = b"".join(b"\0" + pixels[y * stride:(y + 1) * stride] for y in range(height))
+    rows = [b"\0" + pixels[y * stride:(y + 1) * stride] for y in range(height)]
     header = struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(rows, 9)) +
+    each = band_rows(width, channels)
+    packer, stream, starts = zlib.compressobj(9), b"", []
+    for top in range(0, height, each):
+        if top > 0:
+            starts.append(len(stream))
+        last = top + each >= height
+        stream += packer.compress(b"".join(rows[top:top + each]))
+        stream += packer.flush(zlib.Z_FINISH if last else zlib.Z_FULL_FLUSH)
+    bands = _chunk(b"flSH", struct.pack(f">I{len(starts)}I", each, *starts)) if starts else b""
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + bands + _chunk(b"IDAT", stream) +
             _chunk(b"IEND", b""))
 
 

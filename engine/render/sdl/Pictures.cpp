@@ -77,34 +77,69 @@ void toBgra(const uint8_t* in, uint8_t* out, int width, size_t channels) {
     }
 }
 
-// The pictures our tools make: 8-bit RGB or RGBA, not interlaced, no transparent colour. Inflated in
-// one go and unfiltered row by row straight into the target. Nothing for any other kind of PNG, which
-// libpng then reads.
-std::optional<Result<void>> decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pixels,
-                                           int pitch) {
+// What decoding needs of a PNG's chunks.
+struct PngLayout {
+    size_t channels = 0;  // 3 or 4 for the pictures our tools make (8-bit RGB or RGBA, not interlaced,
+                          // no transparent colour), 0 for any other kind
+    std::vector<std::pair<const uint8_t*, size_t>> data;  // the IDAT chunks' bodies
+    const uint8_t* bands = nullptr;                      // the flSH chunk's body
+    size_t bandsSize = 0;
+};
+
+PngLayout layoutOf(const std::string& bytes) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t size = bytes.size();
-    size_t channels = 0;
-    std::vector<uint8_t> compressed;
+    PngLayout layout;
     for (size_t at = 8; at + 12 <= size;) {
         const uint32_t length = be32(data + at);
         const uint8_t* type = data + at + 4;
         const uint8_t* body = data + at + 8;
         if (length > size - at - 12) break;
         if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (length < 13 || body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[12] != 0) return std::nullopt;
-            channels = body[9] == 6 ? 4 : 3;
-            compressed.reserve(size);
+            if (length < 13 || body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[12] != 0) return {};
+            layout.channels = body[9] == 6 ? 4 : 3;
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            return std::nullopt;
+            return {};
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            compressed.insert(compressed.end(), body, body + length);
+            layout.data.emplace_back(body, length);
+        } else if (std::memcmp(type, "flSH", 4) == 0) {
+            layout.bands = body;
+            layout.bandsSize = length;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             break;
         }
         at += 12 + length;
     }
-    if (channels == 0) return std::nullopt;
+    return layout;
+}
+
+// Rows of filtered bytes (each its filter byte, then STRIDE - 1 bytes) made whole again and written in
+// the renderer's layout to OUT, rows PITCH bytes apart. ABOVE is the whole row before the first, or
+// null when there is none (it is all zeros).
+bool unfilterRows(uint8_t* raw, size_t stride, int rows, const uint8_t* above, size_t channels, int width,
+                  uint8_t* out, int pitch) {
+    const std::vector<uint8_t> zeros(stride);
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* row = raw + size_t(y) * stride;
+        const uint8_t* up = y > 0 ? row - stride + 1 : above;
+        bool known = channels == 4 ? unfilter<4>(row[0], row + 1, up, zeros.data(), stride - 1)
+                                   : unfilter<3>(row[0], row + 1, up, zeros.data(), stride - 1);
+        if (!known) return false;
+        toBgra(row + 1, out + size_t(y) * size_t(pitch), width, channels);
+    }
+    return true;
+}
+
+// The pictures our tools make, inflated in one go and unfiltered row by row straight into the target.
+// Nothing for any other kind of PNG, which libpng then reads.
+std::optional<Result<void>> decodePlainPng(const std::string& bytes, int width, int height, uint8_t* pixels,
+                                           int pitch) {
+    const PngLayout layout = layoutOf(bytes);
+    if (layout.channels == 0) return std::nullopt;
+    std::vector<uint8_t> compressed;
+    compressed.reserve(bytes.size());
+    for (const auto& [body, length] : layout.data) compressed.insert(compressed.end(), body, body + length);
+    const size_t channels = layout.channels;
     const size_t stride = 1 + size_t(width) * channels;
     const size_t rawSize = stride * size_t(height);
     std::unique_ptr<uint8_t[], std::function<void(uint8_t*)>> raw(
@@ -120,17 +155,8 @@ std::optional<Result<void>> decodePlainPng(const std::string& bytes, int width, 
         got != rawSize) {
         return Result<void>::failure("its pixel data is cut short or damaged");
     }
-    const std::vector<uint8_t> zeros(stride);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = raw.get() + size_t(y) * stride;
-        const uint8_t* above = y > 0 ? row - stride + 1 : nullptr;
-        bool known = channels == 4 ? unfilter<4>(row[0], row + 1, above, zeros.data(), stride - 1)
-                                   : unfilter<3>(row[0], row + 1, above, zeros.data(), stride - 1);
-        if (!known) {
-            return Result<void>::failure("a row has an unknown filter");
-        }
-        toBgra(row + 1, pixels + size_t(y) * size_t(pitch), width, channels);
-    }
+    if (!unfilterRows(raw.get(), stride, height, nullptr, channels, width, pixels, pitch))
+        return Result<void>::failure("a row has an unknown filter");
     return Result<void>::success();
 }
 
@@ -192,12 +218,129 @@ Result<void> decodeJpeg(const std::string& bytes, int width, int height, uint8_t
 
 }  // namespace
 
-Result<void> decodePicture(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch) {
+namespace {
+
+Result<void> decodeWhole(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch) {
     static const char kPng[] = "\x89PNG";
     if (bytes.compare(0, 4, kPng, 4) == 0) return decodePng(bytes, width, height, pixels, pitch);
     if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
         return decodeJpeg(bytes, width, height, pixels, pitch);
     return Result<void>::failure("neither PNG nor JPEG");
+}
+
+// The Adler-32 of two runs of bytes one after the other, from each run's (B's LENGTH bytes long).
+uint32_t adlerOfBoth(uint32_t a, uint32_t b, size_t length) {
+    constexpr uint32_t kBase = 65521;
+    const uint32_t rest = uint32_t(length % kBase);
+    uint32_t sum1 = a & 0xFFFF;
+    uint32_t sum2 = uint32_t(uint64_t(rest) * sum1 % kBase);
+    sum1 += (b & 0xFFFF) + kBase - 1;
+    sum2 += ((a >> 16) & 0xFFFF) + ((b >> 16) & 0xFFFF) + kBase - rest;
+    if (sum1 >= kBase) sum1 -= kBase;
+    if (sum1 >= kBase) sum1 -= kBase;
+    if (sum2 >= kBase << 1) sum2 -= kBase << 1;
+    if (sum2 >= kBase) sum2 -= kBase;
+    return sum1 | sum2 << 16;
+}
+
+// A decode thread's own inflater and buffers, kept from band to band.
+struct BandScratch {
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
+    std::vector<uint8_t> packed, raw;
+};
+
+BandScratch& bandScratch() {
+    thread_local BandScratch scratch;
+    return scratch;
+}
+
+// A deflate block that is the last and holds nothing, in whole bytes: after a band's bytes (which end
+// on the byte boundary a flush leaves) it ends the band's stream.
+constexpr uint8_t kLastEmptyBlock[] = {0x03, 0x00};
+
+}  // namespace
+
+Result<void> decodePicture(const std::string& bytes, int width, int height, uint8_t* pixels, int pitch) {
+    PictureParts parts(bytes, width, height);
+    for (int i = 0; i < parts.count(); ++i) parts.decode(i, pixels, pitch);
+    return parts.finish(pixels, pitch);
+}
+
+// Bands only where the list is sound: one stream in one chunk, a band for every step of rows, each
+// starting after the one before and before the checksum. Else the picture is one part.
+PictureParts::PictureParts(const std::string& bytes, int width, int height)
+    : bytes_(bytes), width_(width), height_(height) {
+    if (bytes.compare(0, 4, "\x89PNG", 4) != 0 || width <= 0 || height <= 0) return;
+    const PngLayout layout = layoutOf(bytes);
+    if (layout.channels == 0 || layout.data.size() != 1 || layout.bandsSize < 8 || layout.bandsSize % 4 != 0) return;
+    const uint8_t* stream = layout.data[0].first;
+    const size_t streamSize = layout.data[0].second;
+    const uint32_t rowsEach = be32(layout.bands);
+    const size_t bands = layout.bandsSize / 4;
+    if (rowsEach == 0 || (size_t(height) + rowsEach - 1) / rowsEach != bands || streamSize < 6) return;
+    // A zlib header for deflate without a preset dictionary.
+    if ((stream[0] & 0x0F) != 8 || (stream[0] << 8 | stream[1]) % 31 != 0 || (stream[1] & 0x20)) return;
+    std::vector<uint32_t> starts{2};
+    for (size_t i = 1; i < bands; ++i) {
+        const uint32_t start = be32(layout.bands + 4 * i);
+        if (start <= starts.back() || start >= streamSize - 4) return;
+        starts.push_back(start);
+    }
+    count_ = int(bands);
+    channels_ = layout.channels;
+    rowsEach_ = int(rowsEach);
+    stream_ = stream;
+    streamSize_ = streamSize;
+    starts_ = std::move(starts);
+    checks_.assign(bands, 0);
+    failed_.assign(bands, 0);
+}
+
+void PictureParts::decode(int i, uint8_t* pixels, int pitch) {
+    if (starts_.empty()) {
+        auto whole = decodeWhole(bytes_, width_, height_, pixels, pitch);
+        error_ = whole.error();
+        return;
+    }
+    decodeBand(i, pixels, pitch);
+}
+
+// The band's bytes, ended as a stream of their own, inflated into the thread's buffer: its first row
+// filtered without the row above, since a band stands alone.
+void PictureParts::decodeBand(int i, uint8_t* pixels, int pitch) {
+    BandScratch& scratch = bandScratch();
+    const bool last = i + 1 == count_;
+    const size_t from = starts_[size_t(i)], to = last ? streamSize_ - 4 : starts_[size_t(i) + 1];
+    scratch.packed.assign(stream_ + from, stream_ + to);
+    if (!last) scratch.packed.insert(scratch.packed.end(), std::begin(kLastEmptyBlock), std::end(kLastEmptyBlock));
+    const int top = i * rowsEach_, rows = std::min(rowsEach_, height_ - top);
+    const size_t stride = 1 + size_t(width_) * channels_, rawSize = stride * size_t(rows);
+    if (scratch.raw.size() < rawSize) scratch.raw.resize(rawSize);
+    size_t used = 0, got = 0;
+    const bool whole = scratch.inflater &&
+                       libdeflate_deflate_decompress_ex(scratch.inflater.get(), scratch.packed.data(), scratch.packed.size(),
+                                                        scratch.raw.data(), rawSize, &used, &got) == LIBDEFLATE_SUCCESS &&
+                       used == scratch.packed.size() && got == rawSize;
+    const uint8_t filter = scratch.raw[0];
+    if (!whole || filter > 1 ||
+        !unfilterRows(scratch.raw.data(), stride, rows, nullptr, channels_, width_, pixels + size_t(top) * size_t(pitch),
+                      pitch)) {
+        failed_[size_t(i)] = 1;
+        return;
+    }
+    checks_[size_t(i)] = libdeflate_adler32(1, scratch.raw.data(), rawSize);
+}
+
+Result<void> PictureParts::finish(uint8_t* pixels, int pitch) {
+    if (starts_.empty()) return error_.empty() ? Result<void>::success() : Result<void>::failure(error_);
+    if (std::find(failed_.begin(), failed_.end(), 1) != failed_.end()) return decodeWhole(bytes_, width_, height_, pixels, pitch);
+    const size_t stride = 1 + size_t(width_) * channels_;
+    uint32_t check = checks_[0];
+    for (int i = 1; i < count_; ++i)
+        check = adlerOfBoth(check, checks_[size_t(i)], stride * size_t(std::min(rowsEach_, height_ - i * rowsEach_)));
+    if (check != be32(stream_ + streamSize_ - 4)) return Result<void>::failure("its pixel data is cut short or damaged");
+    return Result<void>::success();
 }
 
 }  // namespace eng

@@ -164,14 +164,17 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const
 }
 
 // Textures are made on this thread (SDL's renderer is not thread-safe), and each is decoded on the pool
-// as soon as it is made. Without DRAW the largest go first, so that the longest decodes start soonest;
-// with it they go in the order given, and DRAW runs on this thread once all are made, while the pool
-// still decodes: a picture it meets undecoded it decodes itself or waits for.
+// as soon as it is made, a part an item (the bands of a big picture go to several threads at once).
+// Without DRAW the largest go first, so that the longest decodes start soonest; with it they go in the
+// order given, and DRAW runs on this thread once all are made, while the pool still decodes: a picture
+// it meets undecoded it decodes itself or waits for.
 void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures, const std::function<void()>& draw) {
     if (!draw)
         std::stable_sort(textures.begin(), textures.end(), [](const SdlTexture* a, const SdlTexture* b) {
             return long(a->width()) * a->height() > long(b->width()) * b->height();
         });
+    std::vector<size_t> owners;  // each item's texture
+    for (size_t i = 0; i < textures.size(); ++i) owners.insert(owners.end(), size_t(textures[i]->parts()), i);
     std::atomic<size_t> made{0};
     auto lead = [&] {
         for (size_t i = 0; i < textures.size(); ++i) {
@@ -186,22 +189,25 @@ void SdlRenderer::decodeAll(std::vector<SdlTexture*> textures, const std::functi
         }
     };
     pool_->run(
-        textures.size(), decodeThreads_,
-        [&](size_t i) {
+        owners.size(), decodeThreads_,
+        [&](size_t item) {
+            const size_t i = owners[item];
             for (size_t m = made.load(std::memory_order_acquire); m <= i; m = made.load(std::memory_order_acquire))
                 made.wait(m, std::memory_order_acquire);
-            textures[i]->decode();
+            textures[i]->decodePart();
         },
         lead);
     for (SdlTexture* texture : textures) finishDecode(*texture);
 }
 
-// While another thread still decodes TEXTURE, this one decodes pictures of the batch that no thread
-// has taken on yet rather than wait.
+// While other threads still decode TEXTURE, this one decodes its parts and then those of the batch that
+// no thread has taken on yet rather than wait.
 void SdlRenderer::finishDecode(SdlTexture& texture) {
     if (!texture.decoding()) return;
+    while (texture.decodePart()) {
+    }
     for (size_t i = 0; batch_ && i < batch_->size() && !texture.decoded(); ++i)
-        if ((*batch_)[i] != &texture) (*batch_)[i]->decodeIfFree();
+        if ((*batch_)[i] != &texture) (*batch_)[i]->decodePart();
     texture.decode();
     if (auto finished = texture.finishDecode(); !finished) reportPictureError(finished.error());
 }

@@ -40,7 +40,8 @@ SdlDevice::~SdlDevice() {
 }
 
 SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, std::string path, std::string bytes)
-    : Texture(w, h), device_(std::move(device)), path_(std::move(path)), bytes_(std::move(bytes)) {}
+    : Texture(w, h), device_(std::move(device)), path_(std::move(path)), bytes_(std::move(bytes)),
+      parts_(std::make_unique<PictureParts>(bytes_, w, h)) {}
 
 SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const uint8_t* rgba)
     : Texture(w, h), device_(std::move(device)) {
@@ -79,7 +80,8 @@ void SdlTexture::destroy(SDL_Texture* texture) {
 bool SdlTexture::beginDecode() {
     if (!pending() || begun_) return false;
     begun_ = true;
-    claimed_.store(false);
+    nextPart_.store(0);
+    partsLeft_.store(parts());
     done_.store(false);
     if (device_->software) {
         texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
@@ -99,13 +101,19 @@ bool SdlTexture::beginDecode() {
 }
 
 void SdlTexture::decode() {
-    if (!decodeIfFree()) done_.wait(false, std::memory_order_acquire);
+    while (decodePart()) {
+    }
+    done_.wait(false, std::memory_order_acquire);
 }
 
-bool SdlTexture::decodeIfFree() {
-    if (claimed_.exchange(true, std::memory_order_acq_rel)) return false;
+// The thread that does the last part finishes the picture: every other part's pixels are there by then.
+bool SdlTexture::decodePart() {
+    const int part = nextPart_.fetch_add(1, std::memory_order_relaxed);
+    if (part >= parts()) return false;
+    if (target_) parts_->decode(part, target_, targetPitch_);
+    if (partsLeft_.fetch_sub(1, std::memory_order_acq_rel) != 1) return true;
     if (target_) {
-        auto decoded = decodePicture(bytes_, width(), height(), target_, targetPitch_);
+        auto decoded = parts_->finish(target_, targetPitch_);
         decoded_ = decoded.ok();
         error_ = decoded.error();
         if (decoded_ && device_->software) findShape(target_, targetPitch_);
@@ -125,6 +133,7 @@ Result<void> SdlTexture::finishDecode() {
     }
     target_ = nullptr;
     std::vector<uint8_t>().swap(staging_);
+    parts_.reset();
     std::string().swap(bytes_);
     if (!decoded_ || !texture_) {
         destroy(texture_);

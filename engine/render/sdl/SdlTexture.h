@@ -12,6 +12,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/Pixels.h"
+#include "engine/render/sdl/Pictures.h"
 
 namespace eng {
 
@@ -43,14 +44,17 @@ public:
 
     // Not yet decoded, nor failed to.
     bool pending() const { return !texture_ && outcome_.ok(); }
-    // Decoding in three parts, so that the middle one can run on a worker thread: begin and finish on
+    // Decoding in three steps, so that the middle one can run on worker threads: begin and finish on
     // the thread that draws. Begin returns false and finish an error when the picture is unreadable.
-    // Decode may be called by several threads between the two: one decodes, the others wait for it.
+    // Between the two the picture's parts (PictureParts: the bands of a big PNG of ours) may be decoded
+    // by several threads at once; decode does those no thread has taken on and waits for the rest.
     bool beginDecode();
     void decode();
-    // Decodes if no thread has taken it on yet: false if one has.
-    bool decodeIfFree();
-    // Decoded, by whichever thread took it on.
+    // Parts the decoding splits into, each of which a thread may take on.
+    int parts() const { return parts_ ? parts_->count() : 1; }
+    // Decodes a part no thread has taken on yet: false if there is none left.
+    bool decodePart();
+    // Decoded, every part, by whichever threads took them on.
     bool decoded() const { return done_.load(std::memory_order_acquire); }
     Result<void> finishDecode();
     // Begun and not yet finished.
@@ -96,7 +100,9 @@ private:
     std::vector<uint8_t> staging_;
     bool decoded_ = false;
     bool begun_ = false;
-    std::atomic<bool> claimed_{false}, done_{false};  // by the thread that decodes; once it has
+    std::unique_ptr<PictureParts> parts_;              // of BYTES, until the picture is decoded
+    std::atomic<int> nextPart_{0}, partsLeft_{0};     // the next part to take on; those not yet done
+    std::atomic<bool> done_{false};                   // every part, once the last is done
     std::string error_;
     SDL_Rect clear_{0, 0, 0, 0};
     bool opaque_ = false;

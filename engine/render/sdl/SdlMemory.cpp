@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/BigBlocks.h"
 
@@ -89,6 +91,26 @@ void useBigBlocksInSdl() {
         SDL_GetOriginalMemoryFunctions(&plainMalloc, &plainCalloc, &plainRealloc, &plainFree);
         SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
     });
+}
+
+// Big blocks are the kernel's fresh pages, which cost nothing until touched; smaller ones would be
+// zeroed by calloc.
+PixelMemory::PixelMemory(size_t bytes)
+    : data_(static_cast<uint8_t*>(bytes >= kBigBlock ? allocateBig(bytes) : std::malloc(bytes))),
+      bytes_(data_ ? bytes : 0) {}
+
+PixelMemory::~PixelMemory() { freeBig(data_, bytes_); }
+
+PixelMemory::PixelMemory(PixelMemory&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
+    if (this != &other) {
+        freeBig(data_, bytes_);
+        data_ = std::exchange(other.data_, nullptr);
+        bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
 }
 
 }  // namespace eng

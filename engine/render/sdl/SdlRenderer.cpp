@@ -159,7 +159,7 @@ Result<std::shared_ptr<Texture>> SdlRenderer::loadTexture(const std::string& pat
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(int width, int height, const uint8_t* rgba) {
     auto texture = std::make_shared<SdlTexture>(device_, width, height, rgba);
-    if (!texture->sdl()) return nullptr;
+    if (!texture->ready()) return nullptr;
     return texture;
 }
 
@@ -214,17 +214,20 @@ void SdlRenderer::finishDecode(SdlTexture& texture) {
 
 Result<void> SdlRenderer::decodeNow(const Texture& texture) {
     auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
-    if (!own || sdlTexture(*own)) return Result<void>::success();
+    if (!own || readied(*own)) return Result<void>::success();
     if (own->outcome()) return Result<void>::failure("picture not made");
     return own->outcome();
 }
 
+bool SdlRenderer::readied(SdlTexture& texture) {
+    if (texture.pending()) decodeAll({&texture});
+    finishDecode(texture);
+    return texture.ready();
+}
+
 SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
     auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(&texture));
-    if (!own) return nullptr;
-    if (own->pending()) decodeAll({own});
-    finishDecode(*own);
-    return own->sdl();
+    return own && readied(*own) ? own->sdl() : nullptr;
 }
 
 void SdlRenderer::drawFrame(const Frame& frame) {
@@ -476,7 +479,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     SdlTexture* own = nullptr;
     if (texture) {
         own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(texture));
-        if (!own || !sdlTexture(*own)) return;
+        if (!own || !readied(*own)) return;
     }
     count -= count % 3;
     toPixels(vertices, count);

@@ -91,6 +91,8 @@ public:
     }
 
     // The SDL texture of a texture this renderer made, decoding it first if need be; null if unreadable.
+    // On SDL's software renderer, which draws every picture by the engine's own loops, a copy for SDL's
+    // own drawing (tests and benchmarks comparing with it).
     SDL_Texture* sdlTexture(const Texture& texture);
 
 private:
@@ -113,6 +115,8 @@ private:
     void placeArea();
     void decodeAll(std::vector<SdlTexture*> textures, const std::function<void()>& draw = nullptr);
     void finishDecode(SdlTexture& texture);
+    // TEXTURE decoded first if need be: whether it is ready to draw.
+    bool readied(SdlTexture& texture);
     static int watchWindow(void* self, SDL_Event* event);
 
     std::shared_ptr<SdlDevice> device_;  // owns the SDL renderer and the offscreen surface

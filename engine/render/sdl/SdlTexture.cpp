@@ -17,15 +17,6 @@ constexpr int kMinClearSide = 64;
 
 Uint32 packed(SDL_Color c) { return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a; }
 
-// A software texture's pixels stay where SDL put them: locking only tells where that is.
-Texels texelsOf(SDL_Texture* texture, int w, int h) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return {};
-    SDL_UnlockTexture(texture);
-    return {static_cast<const uint32_t*>(pixels), pitch, w, h};
-}
-
 bool clearRow(const uint8_t* row, int from, int to) {
     for (int x = from; x < to; ++x)
         if (row[x * 4 + 3] != 0) return false;
@@ -45,57 +36,69 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, std::str
 
 SdlTexture::SdlTexture(std::shared_ptr<SdlDevice> device, int w, int h, const uint8_t* rgba)
     : Texture(w, h), device_(std::move(device)) {
-    std::vector<uint8_t> argb(size_t(w) * size_t(h) * 4);
-    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, argb.data(), w * 4) != 0) {
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    std::vector<uint8_t> staged;
+    uint8_t* argb = nullptr;
+    if (device_->software) {
+        pixels_ = PixelMemory(bytes);
+        argb = pixels_.data();
+    } else {
+        staged.resize(bytes);
+        argb = staged.data();
+    }
+    if (!argb) {
+        outcome_ = Result<void>::failure("no memory for a made picture");
+        return;
+    }
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, kFormat, argb, w * 4) != 0) {
+        pixels_ = {};
         outcome_ = Result<void>::failure(std::string("cannot convert a made picture: ") + SDL_GetError());
         return;
     }
-    const int access = device_->software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-    texture_ = SDL_CreateTexture(device_->renderer, kFormat, access, w, h);
+    if (device_->software) {
+        texels_ = {reinterpret_cast<const uint32_t*>(argb), w * 4, w, h};
+        findShape(argb, w * 4);
+        return;
+    }
+    texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!texture_) {
         outcome_ = Result<void>::failure(std::string("cannot make a texture: ") + SDL_GetError());
         return;
     }
-    SDL_UpdateTexture(texture_, nullptr, argb.data(), w * 4);
+    SDL_UpdateTexture(texture_, nullptr, argb, w * 4);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    if (device_->software) {
-        texels_ = texelsOf(texture_, w, h);
-        findShape(argb.data(), w * 4);
-    }
 }
 
 SdlTexture::~SdlTexture() {
-    for (Variant& v : variants_) destroy(v.faded);
-    destroy(texture_);
+    if (pixels_ || texture_ || !variants_.empty()) beforePixelsGo();
+    if (texture_) SDL_DestroyTexture(texture_);
 }
 
-void SdlTexture::destroy(SDL_Texture* texture) {
-    if (!texture) return;
+void SdlTexture::beforePixelsGo() const {
     if (device_->beforePixelsGo) device_->beforePixelsGo();
-    SDL_DestroyTexture(texture);
 }
 
-// On the software renderer the pixels go straight into the texture's own memory; elsewhere they are
-// staged and uploaded at the finish.
+// On the software renderer the pixels go straight into their block; elsewhere they are staged and
+// uploaded at the finish.
 bool SdlTexture::beginDecode() {
     if (!pending() || begun_) return false;
     begun_ = true;
     nextPart_.store(0);
     partsLeft_.store(parts());
     done_.store(false);
+    targetPitch_ = width() * 4;
+    const size_t bytes = size_t(width()) * size_t(height()) * 4;
     if (device_->software) {
-        texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
-        void* pixels = nullptr;
-        if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &targetPitch_) != 0) {
-            error_ = SDL_GetError();
-            return false;
-        }
-        target_ = static_cast<uint8_t*>(pixels);
-        texels_ = {static_cast<const uint32_t*>(pixels), targetPitch_, width(), height()};
+        pixels_ = PixelMemory(bytes);
+        target_ = pixels_.data();
+        texels_ = {reinterpret_cast<const uint32_t*>(target_), targetPitch_, width(), height()};
     } else {
-        staging_.resize(size_t(width()) * size_t(height()) * 4);
+        staging_.resize(bytes);
         target_ = staging_.data();
-        targetPitch_ = width() * 4;
+    }
+    if (!target_) {
+        error_ = "no memory for its pixels";
+        return false;
     }
     return true;
 }
@@ -125,26 +128,38 @@ bool SdlTexture::decodePart() {
 
 Result<void> SdlTexture::finishDecode() {
     begun_ = false;
-    if (texture_ && target_) SDL_UnlockTexture(texture_);
     if (decoded_ && !device_->software) {
         texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width(), height());
-        if (texture_) SDL_UpdateTexture(texture_, nullptr, staging_.data(), targetPitch_);
-        else error_ = SDL_GetError();
+        if (texture_) {
+            SDL_UpdateTexture(texture_, nullptr, staging_.data(), targetPitch_);
+            // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        } else {
+            error_ = SDL_GetError();
+        }
     }
     target_ = nullptr;
     std::vector<uint8_t>().swap(staging_);
     parts_.reset();
     std::string().swap(bytes_);
-    if (!decoded_ || !texture_) {
-        destroy(texture_);
-        texture_ = nullptr;
+    if (!decoded_ || (!device_->software && !texture_)) {
+        if (pixels_) beforePixelsGo();
+        pixels_ = {};
         texels_ = {};
         outcome_ = Result<void>::failure("not a readable PNG or JPEG picture: " + path_ + " (" + error_ + ")");
         return outcome_;
     }
-    // Opaque pictures (JPEG) blend too, so that a node's opacity fades them.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     return Result<void>::success();
+}
+
+SDL_Texture* SdlTexture::sdl() {
+    if (!texture_ && texels_.pixels && !begun_) {
+        texture_ = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
+        if (!texture_) return nullptr;
+        SDL_UpdateTexture(texture_, nullptr, texels_.pixels, texels_.pitch);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    return texture_;
 }
 
 void SdlTexture::findShape(const uint8_t* pixels, int pitch) {
@@ -178,11 +193,9 @@ void SdlTexture::findClearInterior(const uint8_t* pixels, int pitch) {
 
 Texels SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
     const Uint32 key = packed(color);
-    std::erase_if(variants_, [&](const Variant& v) {
-        bool stale = v.color != key && v.lastFrame + 1 < frame;
-        if (stale) destroy(v.faded);
-        return stale;
-    });
+    auto stale = [&](const Variant& v) { return v.color != key && v.lastFrame + 1 < frame; };
+    if (std::any_of(variants_.begin(), variants_.end(), stale)) beforePixelsGo();
+    std::erase_if(variants_, stale);
     auto it = std::find_if(variants_.begin(), variants_.end(), [&](const Variant& v) { return v.color == key; });
     if (it == variants_.end()) {
         const size_t bytes = size_t(width()) * size_t(height()) * 4;
@@ -191,37 +204,26 @@ Texels SdlTexture::fadedFor(SDL_Color color, uint64_t frame) {
                                            [](const Variant& a, const Variant& b) { return a.lastFrame < b.lastFrame; });
             // The frame being drawn may still read every copy it was handed.
             if (oldest->lastFrame == frame) return {};
-            destroy(oldest->faded);
+            beforePixelsGo();
             variants_.erase(oldest);
         }
-        variants_.push_back({key, frame, nullptr, {}});
+        variants_.push_back({key, frame, {}, {}});
         return {};
     }
-    if (!it->faded && it->lastFrame + 1 == frame) it->faded = makeFaded(color, &it->texels);
+    if (!it->faded && it->lastFrame + 1 == frame) makeFaded(*it, color);
     it->lastFrame = frame;
     return it->texels;
 }
 
 // The same arithmetic as SDL's modulating blitter applies per pixel: each channel times its factor,
 // divided by 255.
-SDL_Texture* SdlTexture::makeFaded(SDL_Color color, Texels* texels) {
-    if (!texture_ || !device_->software) return nullptr;
-    SDL_Texture* faded = SDL_CreateTexture(device_->renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, width(), height());
-    if (!faded) return nullptr;
-    void *from = nullptr, *to = nullptr;
-    int fromPitch = 0, toPitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &from, &fromPitch) != 0) {
-        SDL_DestroyTexture(faded);
-        return nullptr;
-    }
-    if (SDL_LockTexture(faded, nullptr, &to, &toPitch) != 0) {
-        SDL_UnlockTexture(texture_);
-        SDL_DestroyTexture(faded);
-        return nullptr;
-    }
+void SdlTexture::makeFaded(Variant& variant, SDL_Color color) const {
+    if (!texels_.pixels) return;
+    variant.faded = PixelMemory(size_t(width()) * size_t(height()) * 4);
+    if (!variant.faded) return;
     for (int y = 0; y < height(); ++y) {
-        const uint8_t* in = static_cast<const uint8_t*>(from) + size_t(y) * size_t(fromPitch);
-        uint8_t* out = static_cast<uint8_t*>(to) + size_t(y) * size_t(toPitch);
+        const auto* in = reinterpret_cast<const uint8_t*>(texels_.row(y));
+        uint8_t* out = variant.faded.data() + size_t(y) * size_t(width()) * 4;
         for (int x = 0; x < width() * 4; x += 4) {
             out[x + 0] = uint8_t(in[x + 0] * color.b / 255);
             out[x + 1] = uint8_t(in[x + 1] * color.g / 255);
@@ -229,11 +231,7 @@ SDL_Texture* SdlTexture::makeFaded(SDL_Color color, Texels* texels) {
             out[x + 3] = uint8_t(in[x + 3] * color.a / 255);
         }
     }
-    *texels = {static_cast<const uint32_t*>(to), toPitch, width(), height()};
-    SDL_UnlockTexture(faded);
-    SDL_UnlockTexture(texture_);
-    SDL_SetTextureBlendMode(faded, SDL_BLENDMODE_BLEND);
-    return faded;
+    variant.texels = {reinterpret_cast<const uint32_t*>(variant.faded.data()), width() * 4, width(), height()};
 }
 
 }  // namespace eng

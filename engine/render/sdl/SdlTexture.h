@@ -1,7 +1,9 @@
 #pragma once
 // A picture in an SDL renderer. A loaded picture keeps its file's bytes and is decoded when a frame
-// first needs it; on SDL's software renderer it also keeps faded copies for steady opacities and the
-// transparent rectangle inside it that drawing may skip.
+// first needs it. On SDL's software renderer, where the engine's own loops draw, its pixels are a block
+// of the engine's (SDL would zero a texture's memory, on the drawing thread, before the decoder writes
+// every byte of it), with faded copies for steady opacities and the transparent rectangle inside it
+// that drawing may skip.
 #include <SDL.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/Pixels.h"
 #include "engine/render/sdl/Pictures.h"
+#include "engine/render/sdl/SdlMemory.h"
 
 namespace eng {
 
@@ -43,7 +46,9 @@ public:
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     // Not yet decoded, nor failed to.
-    bool pending() const { return !texture_ && outcome_.ok(); }
+    bool pending() const { return !texture_ && !pixels_ && outcome_.ok(); }
+    // Decoded and finished: ready to draw.
+    bool ready() const { return !begun_ && outcome_.ok() && (texture_ || pixels_); }
     // Decoding in three steps, so that the middle one can run on worker threads: begin and finish on
     // the thread that draws. Begin returns false and finish an error when the picture is unreadable.
     // Between the two the picture's parts (PictureParts: the bands of a big PNG of ours) may be decoded
@@ -62,8 +67,9 @@ public:
 
     // Whether the picture could be made, and if not why, naming it.
     const Result<void>& outcome() const { return outcome_; }
-    // The SDL texture, null until decoded or when the picture is unreadable.
-    SDL_Texture* sdl() const { return texture_; }
+    // The SDL texture, null until ready or when the picture is unreadable. On SDL's software renderer,
+    // which draws from texels(), a copy made when first asked for (for SDL's own drawing in tests).
+    SDL_Texture* sdl();
     // Texels inside the picture that are all fully transparent (empty when there is no such block).
     const SDL_Rect& clearInterior() const { return clear_; }
     // Every texel fully opaque (on SDL's software renderer, once decoded): copied over opaque pixels
@@ -81,17 +87,19 @@ private:
     struct Variant {
         Uint32 color;
         uint64_t lastFrame;
-        SDL_Texture* faded;
+        PixelMemory faded;
         Texels texels;
     };
-    SDL_Texture* makeFaded(SDL_Color color, Texels* texels);
-    void destroy(SDL_Texture* texture);
+    void makeFaded(Variant& variant, SDL_Color color) const;
+    // Lets a frame recorded earlier be painted first, which may read any picture's pixels.
+    void beforePixelsGo() const;
     void findClearInterior(const uint8_t* pixels, int pitch);
     void findShape(const uint8_t* pixels, int pitch);
 
     std::shared_ptr<SdlDevice> device_;
     std::string path_, bytes_;
     SDL_Texture* texture_ = nullptr;
+    PixelMemory pixels_;  // on SDL's software renderer, once decoding begins
     Texels texels_;
     Result<void> outcome_ = Result<void>::success();
     // Between beginDecode and finishDecode: where the pixels go, and how decoding went.

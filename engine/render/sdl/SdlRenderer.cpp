@@ -37,6 +37,10 @@ constexpr unsigned kDecodeThreadsThatHelp = 4;
 // waking a thread.
 constexpr long kBandWork = 150000;
 
+// On two cores a frame painted here in bands is done as soon as one left to the job that saves it, and
+// that job packs it the later (the levels' playthroughs 2 to 11% slower so, pinned to two cores).
+constexpr unsigned kCoresToPaintBeside = 2;
+
 // TARGET's clip in bands of rows, one a thread of POOL (BANDS of them, or as many as the work is worth),
 // each painting every call DRAWER recorded cut to its rows, so that the pixels are the same whatever
 // the number of bands. Only work that outweighs waking the threads is split.
@@ -241,9 +245,10 @@ void SdlRenderer::drawFrame(const Frame& frame) {
     const bool drawsPart = window && !frameRequested_ && shownValid_;
     if (software_ && !drawsPart) {
         // The calls are recorded in order while the pictures later ones need are still decoding, and
-        // painted once all are: offscreen by the job that saves the frame, off this thread.
+        // painted once all are: offscreen by the job that saves the frame, off this thread, where there
+        // are cores enough for that thread to paint beside this one.
         finishFrame();
-        deferring_ = !window;
+        deferring_ = !window && usableCores() > kCoresToPaintBeside;
         decodeAll(pending, [&] { drawRecorded(frame); });
         deferring_ = false;
     } else {

@@ -167,8 +167,10 @@ def one_mixdown_kill(build, level, folder, delay, earlier):
                          folder, 60)
     if after.status != 0:
         return "the next recording failed: " + after.describe()
-    if partials(folder):
-        return "partial files left beside the recording after the next one: %s" % partials(folder)
+    # Only the recording's own: a snapshot the kill cut short leaves its partial file beside it too.
+    left = [n for n in partials(folder) if n.startswith(os.path.basename(wav) + ".part-")]
+    if left:
+        return "partial files left beside the recording after the next one: %s" % left
     return None
 
 

@@ -2,9 +2,39 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/base/Parallel.h"
 
 namespace eng {
+
+namespace {
+
+std::mutex holdMutex;
+std::condition_variable holdEnded;
+int holds = 0;
+
+}  // namespace
+
+void holdBackgroundLoads() {
+    std::lock_guard<std::mutex> lock(holdMutex);
+    ++holds;
+}
+
+void releaseBackgroundLoads() {
+    {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        --holds;
+    }
+    holdEnded.notify_all();
+}
+
+void waitForBackgroundLoads() {
+    std::unique_lock<std::mutex> lock(holdMutex);
+    holdEnded.wait_for(lock, std::chrono::milliseconds(kMostHeldMs), [] { return holds <= 0; });
+}
 
 // Never closed: what the library set up (threads, handlers) may outlive any one user.
 Result<void> SharedLibrary::open(const char* soname) {

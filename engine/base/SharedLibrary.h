@@ -25,6 +25,15 @@ private:
     void* handle_ = nullptr;
 };
 
+// Loads made off the main loop wait while the engine draws its first frame: a library loading beside
+// it (the HTTP client's thirty) held that frame's drawing threads up by some 9 ms. The engine holds
+// them from its start until its first frame is drawn or its first tick is over; a load waits at most
+// kMostHeldMs, so that nothing can wait on a hold no one releases.
+inline constexpr int kMostHeldMs = 200;
+void holdBackgroundLoads();
+void releaseBackgroundLoads();
+void waitForBackgroundLoads();
+
 // TABLE, a struct of function pointers, filled from SONAME once for the whole program:
 // FILL(library, table) finds the functions, or says which one is missing. Every call gives the first
 // one's answer: the table, or why it could not be loaded.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/base/Parallel.h"
+#include "engine/base/SharedLibrary.h"
 #include "engine/core/Action.h"
 #include "engine/core/DrawList.h"
 #include "engine/core/Sprite.h"
@@ -83,6 +84,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
       audio_(files, trace, log, std::move(audio)),
       textures_(files, *renderer_, log),
       platform_(std::move(platform)) {
+    holdBackgroundLoads();
     renderer_->setPictureErrors([this](const std::string& error) { log.debug("Textures", error); });
     const NetworkHost host{[this](std::function<void()> fn) { post(std::move(fn)); }, trace, log};
     net_ = network ? network(host) : std::make_unique<OfflineNetwork>(host);
@@ -94,6 +96,7 @@ Engine::Engine(std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioDevice> 
 }
 
 Engine::~Engine() {
+    endLoadHold();
     finishWrites();
     for (auto& pending : snapshots_)
         if (Result<void> written = pending.written.get(); !written) log.debug("Snapshot", written.error());
@@ -200,6 +203,7 @@ void Engine::tick() {
     if (quit_) return;
     advanceTransition(kTick);
     render();
+    endLoadHold();
     settings.startFlush();
     graveyard_.clear();
     closedOverlays_.clear();
@@ -404,6 +408,13 @@ void Engine::collectSnapshots(bool wait) {
 void Engine::drawNow() {
     recordNow();
     renderer_->finishFrame();
+    endLoadHold();
+}
+
+void Engine::endLoadHold() {
+    if (!holdingLoads_) return;
+    holdingLoads_ = false;
+    releaseBackgroundLoads();
 }
 
 void Engine::recordNow() {

@@ -220,6 +220,9 @@ private:
     uint64_t frame_ = 0;
     bool paused_ = false;
     bool quit_ = false;
+    // Background library loads wait until the first frame is drawn (holdBackgroundLoads).
+    bool holdingLoads_ = true;
+    void endLoadHold();
     int exitCode_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/net/curl/CurlNetwork.h"
 
+#include "engine/base/SharedLibrary.h"
 #include "engine/net/curl/CurlLibrary.h"
 
 #include <unistd.h>
@@ -177,6 +178,7 @@ public:
 private:
     // The library is loaded here, off the main loop; transfers started meanwhile wait in incoming_.
     bool load() {
+        waitForBackgroundLoads();
         const Result<const CurlLibrary*>& loaded = loadCurl();
         const CurlLibrary* curl = loaded.value_or(nullptr);
         CURLM* multi = curl ? curl->curl_multi_init() : nullptr;

@@ -90,11 +90,17 @@ void WorkerPool::run(size_t count, unsigned threads, const std::function<void(si
         return;
     }
     Batch batch{&work, count, 0, count, std::min(std::max(threads, 1u) - 1, helperCount_)};
+    const unsigned seats = batch.seats;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         batches_.push_back(&batch);
     }
-    start_.notify_all();
+    // Only as many helpers as the batch seats: each one woken for nothing costs two switches, and a
+    // window paints thirty frames a second.
+    if (seats >= helperCount_)
+        start_.notify_all();
+    else
+        for (unsigned i = 0; i < seats; ++i) start_.notify_one();
     if (lead) lead();
     std::unique_lock<std::mutex> lock(mutex_);
     drain(batch, lock);

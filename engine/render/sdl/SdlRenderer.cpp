@@ -37,18 +37,26 @@ constexpr unsigned kDecodeThreadsThatHelp = 4;
 // waking a thread.
 constexpr long kBandWork = 150000;
 
+// A window paints thirty frames a second, and past three bands a frame costs more CPU in waking
+// threads and in every band walking every call than it gains: the idle title took 10% of a core
+// painted in fifteen bands, 7.7% in three and 6.5% in one, its frames still well inside the time LÖVE
+// takes. Headless frames are wanted as soon as possible and take a band a core.
+constexpr unsigned kMostWindowBands = 3;
+
 // On two cores a frame painted here in bands is done as soon as one left to the job that saves it, and
 // that job packs it the later (the levels' playthroughs 2 to 11% slower so, pinned to two cores).
 constexpr unsigned kCoresToPaintBeside = 2;
 
-// TARGET's clip in bands of rows, one a thread of POOL (BANDS of them, or as many as the work is worth),
-// each painting every call DRAWER recorded cut to its rows, so that the pixels are the same whatever
-// the number of bands. Only work that outweighs waking the threads is split.
-void paintBands(const SoftwareDrawer& drawer, const PixelTarget& target, WorkerPool& pool, unsigned bands) {
+// TARGET's clip in bands of rows, one a thread of POOL (BANDS of them, or as many as the work is worth
+// up to MOST), each painting every call DRAWER recorded cut to its rows, so that the pixels are
+// the same whatever the number of bands. Only work that outweighs waking the threads is split.
+void paintBands(const SoftwareDrawer& drawer, const PixelTarget& target, WorkerPool& pool, unsigned bands,
+                unsigned most) {
     const PixelRect& clip = target.clip;
     const long rows = clip.y1 - clip.y0;
     const long worth = drawer.work(clip) / kBandWork;
-    bands = unsigned(std::clamp<long>(bands ? long(bands) : std::min<long>(worth, pool.size()), 1, rows));
+    const long wanted = bands ? long(bands) : std::min<long>({worth, long(pool.size()), long(most)});
+    bands = unsigned(std::clamp<long>(wanted, 1, rows));
     if (bands == 1) {
         drawer.paint(target);
         return;
@@ -496,7 +504,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (!recording_) paintAll();
 }
 
-void SdlRenderer::paintInBands(const PixelTarget& target) { paintBands(*software_, target, *pool_, drawBands_); }
+void SdlRenderer::paintInBands(const PixelTarget& target) {
+    paintBands(*software_, target, *pool_, drawBands_, surface_ ? pool_->size() : kMostWindowBands);
+}
 
 // Drawn now: every recorded call onto the whole output.
 void SdlRenderer::paintAll() {
@@ -606,7 +616,7 @@ public:
         std::call_once(painted_, [&] {
             paintBands(drawer_, {static_cast<uint32_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
                                  {0, 0, surface->w, surface->h}},
-                       pool_, bands_);
+                       pool_, bands_, pool_.size());
         });
     }
 

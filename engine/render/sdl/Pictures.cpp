@@ -2,6 +2,7 @@
 
 #include "engine/base/BigBlocks.h"
 #include "engine/base/Parallel.h"
+#include "engine/render/sdl/PngPacking.h"
 
 #include <jpeglib.h>
 #include <libdeflate.h>
@@ -228,21 +229,6 @@ Result<void> decodeWhole(const std::string& bytes, int width, int height, uint8_
     return Result<void>::failure("neither PNG nor JPEG");
 }
 
-// The Adler-32 of two runs of bytes one after the other, from each run's (B's LENGTH bytes long).
-uint32_t adlerOfBoth(uint32_t a, uint32_t b, size_t length) {
-    constexpr uint32_t kBase = 65521;
-    const uint32_t rest = uint32_t(length % kBase);
-    uint32_t sum1 = a & 0xFFFF;
-    uint32_t sum2 = uint32_t(uint64_t(rest) * sum1 % kBase);
-    sum1 += (b & 0xFFFF) + kBase - 1;
-    sum2 += ((a >> 16) & 0xFFFF) + ((b >> 16) & 0xFFFF) + kBase - rest;
-    if (sum1 >= kBase) sum1 -= kBase;
-    if (sum1 >= kBase) sum1 -= kBase;
-    if (sum2 >= kBase << 1) sum2 -= kBase << 1;
-    if (sum2 >= kBase) sum2 -= kBase;
-    return sum1 | sum2 << 16;
-}
-
 // A decode thread's own inflater and buffers, kept from band to band.
 struct BandScratch {
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater{
@@ -338,7 +324,7 @@ Result<void> PictureParts::finish(uint8_t* pixels, int pitch) {
     const size_t stride = 1 + size_t(width_) * channels_;
     uint32_t check = checks_[0];
     for (int i = 1; i < count_; ++i)
-        check = adlerOfBoth(check, checks_[size_t(i)], stride * size_t(std::min(rowsEach_, height_ - i * rowsEach_)));
+        check = adler32Joined(check, checks_[size_t(i)], stride * size_t(std::min(rowsEach_, height_ - i * rowsEach_)));
     if (check != be32(stream_ + streamSize_ - 4)) return Result<void>::failure("its pixel data is cut short or damaged");
     return Result<void>::success();
 }
